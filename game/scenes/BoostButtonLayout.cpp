@@ -9,8 +9,11 @@
 #include "engine/ui/UiFactory.hpp"
 #include "game/flow/AdsManager.hpp"
 #include "game/flow/DoubleIncomeRewardButton.hpp"
+#include "game/flow/LoadScene.hpp"
 #include "game/flow/RewardedVideoButton.hpp"
 #include "game/hud/TweenButtonAnimation.hpp"
+
+#include <string>
 
 namespace civic::game {
 namespace {
@@ -76,7 +79,7 @@ DoubleIncomeRewardButton& BoostButtonLayout::Build(engine::Application& app, Rec
 
     object.AddComponent<TweenButtonAnimation>();
     auto& video = object.AddComponent<RewardedVideoButton>();
-    video.SetPlacement(BoostPlacement);
+    video.SetPlacement(std::string(LoadScene::MultiplierTimerRewardPlacement));
     video.SetButton(&button);
     auto& countdown = object.AddComponent<DoubleIncomeRewardButton>();
     countdown.SetTimerText(&timer);

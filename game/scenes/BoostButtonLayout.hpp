@@ -20,7 +20,6 @@ public:
     static constexpr engine::Vec2 ButtonSize{170, 170};
     /// From the canvas's top-right corner to the button's: clear of the top bar and the level bar.
     static constexpr engine::Vec2 ButtonOffset{-24, -252};
-    static constexpr const char* BoostPlacement = "multiplier_timer_reward";
 
     static DoubleIncomeRewardButton& Build(engine::Application& app, engine::RectTransform& hudCanvas);
 };

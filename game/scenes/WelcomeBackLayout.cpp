@@ -10,6 +10,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiFactory.hpp"
 #include "game/flow/PassiveIncome.hpp"
+#include "game/flow/LoadScene.hpp"
 #include "game/flow/RewardedVideoButton.hpp"
 #include "game/flow/WelcomeBackMenu.hpp"
 #include "game/hud/TweenButtonAnimation.hpp"
@@ -137,7 +138,7 @@ WelcomeBackMenu& WelcomeBackLayout::Build(engine::Application& app)
     claim.OnClick().Add({&menu, &WelcomeBackMenu::ClaimReward});
 
     auto& video = twice.GetGameObject().AddComponent<RewardedVideoButton>();
-    video.SetPlacement(DoubleRewardPlacement);
+    video.SetPlacement(std::string(LoadScene::ClaimDoubleRewardPlacement));
     video.SetButton(&twice);
 
     // Hidden from the start, before the first frame draws it.

@@ -17,7 +17,6 @@ class WelcomeBackLayout {
 public:
     /// Above the HUD canvas and whatever stands on it.
     static constexpr int CanvasSortingOrder = 30;
-    static constexpr const char* DoubleRewardPlacement = "claim_double_reward";
 
     static WelcomeBackMenu& Build(engine::Application& app);
 };
