@@ -657,13 +657,21 @@ void Application::CommitSettings()
         _settings->Commit();
 }
 
+/// Application notices follow execution order like every other phase (creation order among equals), so
+/// that a component that must see a notice before another can say so by its order.
 template <class F>
 static void ForEachAwake(const std::vector<std::unique_ptr<GameObject>>& objects, F&& f)
 {
-    std::vector<std::shared_ptr<LifeToken>> tokens;
+    std::vector<Component*> components;
     for (auto& o : objects)
         for (auto& c : o->Components())
-            tokens.push_back(c->Token());
+            components.push_back(c.get());
+    std::stable_sort(components.begin(), components.end(),
+                     [](Component* a, Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
+    std::vector<std::shared_ptr<LifeToken>> tokens;
+    tokens.reserve(components.size());
+    for (auto* c : components)
+        tokens.push_back(c->Token());
     for (auto& token : tokens)
         if (auto* c = static_cast<Component*>(token->Target))
             f(*c);

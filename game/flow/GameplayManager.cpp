@@ -7,7 +7,9 @@
 #include "game/camera/WorldMapCameraController.hpp"
 #include "game/camera/WorldMapCameraPinchZoom.hpp"
 #include "game/cards/FractionConfig.hpp"
+#include "game/flow/OfflineEarningsTool.hpp"
 #include "game/flow/SaveManager.hpp"
+#include "game/flow/WelcomeBackMenu.hpp"
 #include "game/hud/LevelProgressBarUI.hpp"
 #include "game/stations/StationData.hpp"
 #include "game/stations/StationPanelUI.hpp"
@@ -239,20 +241,15 @@ bool GameplayManager::AreAllPopUpClosed() const
     return stationPanelClosed;
 }
 
-double GameplayManager::OneMinuteRevenue() const
+double GameplayManager::GetCashForTrashRevenue() const
 {
-    // The offline-earnings tool computes the same figure for the welcome-back offer; both count the
-    // stations of the unlocked zones, bought or not.
-    double revenue = 0;
-    for (Zone* zone : GetUnlockedZones())
-        if (zone->StationPlace())
-            revenue += zone->StationPlace()->TotalRevenue();
-    return revenue / 10;
+    return OfflineEarningsTool::CalculateOneMinuteRevenue(*this) * CashForTrashRevenueMinutes;
 }
 
-double GameplayManager::GetCashForTrashRevenue() const { return OneMinuteRevenue() * CashForTrashRevenueMinutes; }
-
-double GameplayManager::GetHORevenue() const { return OneMinuteRevenue() * HiddenObjectsRevenueMinutes; }
+double GameplayManager::GetHORevenue() const
+{
+    return OfflineEarningsTool::CalculateOneMinuteRevenue(*this) * HiddenObjectsRevenueMinutes;
+}
 
 // --- actions ------------------------------------------------------------------------------------
 
@@ -270,8 +267,8 @@ void GameplayManager::GoToStationPlace(const FractionConfig* fractionConfig, int
 
 void GameplayManager::ClaimDoubleReward()
 {
-    // Pays through the welcome-back menu's own ClaimDoubleReward once that menu exists; without a
-    // menu there is no offer to double.
+    if (auto* menu = _welcomeBackMenu.Get())
+        menu->ClaimDoubleReward();
 }
 
 void GameplayManager::AdjustUpgradePrice()
@@ -412,7 +409,8 @@ void GameplayManager::PlayPreviewCameraPan()
 
 void GameplayManager::TryShowWelcomeBack()
 {
-    // Welcome-back menu, when present: TryShowPopUp().
+    if (auto* menu = _welcomeBackMenu.Get())
+        menu->TryShowPopUp();
 }
 
 void GameplayManager::ShowFirstTutorial()

@@ -21,6 +21,7 @@ class LevelProgressBarUI;
 class StationPanelUI;
 class StationPlace;
 class UpgradeItem;
+class WelcomeBackMenu;
 class Zone;
 struct WorldData;
 
@@ -81,6 +82,9 @@ public:
     void SetMainWorldData(std::shared_ptr<WorldData> worldData) { _mainWorldData = std::move(worldData); }
     LevelProgressBarUI* ProgressBar() const { return _progressBar.Get(); }
     void SetProgressBar(engine::Ref<LevelProgressBarUI> progressBar) { _progressBar = std::move(progressBar); }
+    /// The offline-earnings pop-up; may be absent.
+    game::WelcomeBackMenu* WelcomeBackMenu() const { return _welcomeBackMenu.Get(); }
+    void SetWelcomeBackMenu(engine::Ref<game::WelcomeBackMenu> menu) { _welcomeBackMenu = std::move(menu); }
     const UpgradeCatalogue& Upgrades() const { return _upgradeCatalogue; }
     void SetUpgradeCatalogue(UpgradeCatalogue catalogue) { _upgradeCatalogue = std::move(catalogue); }
     /// Raised as the last step of the start sequence.
@@ -165,8 +169,6 @@ private:
     /// The stations of the zones in list order, skipping zones without one.
     std::vector<StationPlace*> StationPlaces() const;
     StationPlace* FirstStationOf(const FractionConfig* fractionConfig) const;
-    /// The city's revenue per minute: the revenue of every unlocked zone's station ÷ 10.
-    double OneMinuteRevenue() const;
     void SaveCurrency() const;
     void SaveGems() const;
     void SaveStars() const;
@@ -195,6 +197,7 @@ private:
     engine::Ref<StationPanelUI> _stationPanel;
     std::shared_ptr<WorldData> _mainWorldData;
     engine::Ref<LevelProgressBarUI> _progressBar;
+    engine::Ref<game::WelcomeBackMenu> _welcomeBackMenu;
     UpgradeCatalogue _upgradeCatalogue;
     std::vector<UpgradeItem*> _currentAvailableUpgrades;
     engine::Vec3 _previewCameraStart{};

@@ -5,6 +5,7 @@
 #include "engine/Time.hpp"
 #include "engine/ads/AdsService.hpp"
 #include "engine/ui/Image.hpp"
+#include "game/flow/AdsManager.hpp"
 #include "game/flow/GameplayManager.hpp"
 
 #include <array>
@@ -24,7 +25,11 @@ void GrantDoubleReward()
     if (GameplayManager::HasInstance())
         GameplayManager::Instance()->ClaimDoubleReward();
 }
-void GrantMultiplierTimerReward() {} // ad-boost manager: MultiplierTimerReward()
+void GrantMultiplierTimerReward()
+{
+    if (AdsManager::HasInstance())
+        AdsManager::Instance()->MultiplierTimerReward();
+}
 void GrantHoBoosterReward() {}    // hidden-objects event: AddHints(2), then AddMagnetsCount(1)
 void GrantHoFailedReward() {}     // hidden-objects event: AddMoreTime()
 void GrantAddKeysReward()

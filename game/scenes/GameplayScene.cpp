@@ -22,17 +22,20 @@
 #include "game/cards/FractionConfig.hpp"
 #include "game/content/ContentDatabase.hpp"
 #include "game/flow/GameplayManager.hpp"
+#include "game/flow/WelcomeBackMenu.hpp"
 #include "game/hud/GameplayUI.hpp"
 #include "game/hud/LevelProgressBarUI.hpp"
 #include "game/input/CanvasRaycaster.hpp"
 #include "game/input/EventSystemIntreruption.hpp"
 #include "game/input/TouchableObject.hpp"
+#include "game/scenes/BoostButtonLayout.hpp"
 #include "game/scenes/GameScenes.hpp"
 #include "game/scenes/GameplayHudLayout.hpp"
 #include "game/scenes/GameplaySceneArt.hpp"
 #include "game/hud/CurrencyExplosionAnimationUI.hpp"
 #include "game/scenes/SceneAreaPlacement.hpp"
 #include "game/scenes/StationPanelLayout.hpp"
+#include "game/scenes/WelcomeBackLayout.hpp"
 #include "game/stations/StationPanelUI.hpp"
 #include "game/stations/StationPlace.hpp"
 #include "game/stations/StationPlaceCoinsAnimation.hpp"
@@ -578,6 +581,8 @@ private:
         canvasObject.AddComponent<engine::Canvas>();
         auto& canvas = *canvasObject.GetTransformAs<engine::RectTransform>();
         _hud = GameplayHudLayout::Build(canvas);
+        BoostButtonLayout::Build(_app, canvas);
+        _welcomeBackMenu = &WelcomeBackLayout::Build(_app);
 
         // The station panel is a pop-up standing on the map at its station, so the camera can pan
         // to fit it; its canvas covers the city in reference units scaled down to world units.
@@ -613,6 +618,7 @@ private:
         _gameplay->SetStationPanel(_stationPanel);
         _gameplay->SetMainWorldData(_worldData);
         _gameplay->SetProgressBar(_hud.LevelProgressBar);
+        _gameplay->SetWelcomeBackMenu(_welcomeBackMenu);
         _locations->SetLocations(std::move(_allLocations));
     }
 
@@ -633,6 +639,7 @@ private:
     kit::ObjectsPoolManager* _pools = nullptr;
     StationPanelUI* _stationPanel = nullptr;
     GameplayHudLayout::Built _hud;
+    WelcomeBackMenu* _welcomeBackMenu = nullptr;
     std::shared_ptr<WorldData> _worldData;
     engine::RectTransform* _cityCanvas = nullptr;
     std::vector<SceneAreaPlacement*> _areas;

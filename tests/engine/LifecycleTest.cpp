@@ -96,6 +96,22 @@ TEST_F(Lifecycle, BatchWakesByExecutionOrderThenCreation)
                           "plain2:Update", "manager:LateUpdate", "plain1:LateUpdate", "plain2:LateUpdate"}));
 }
 
+TEST_F(Lifecycle, ApplicationNoticesFollowExecutionOrderThenCreation)
+{
+    App().CreateGameObject("x").AddComponent<Recorder>(j, "plain1");
+    App().CreateGameObject("y").AddComponent<LowOrder>(j, "manager");
+    App().CreateGameObject("z").AddComponent<Recorder>(j, "plain2");
+    App().CreateGameObject("w").AddComponent<Recorder>(j, "early", -20000);
+    Frames(1);
+    j.clear();
+    App().SendPause(false);
+    App().SendFocus(false);
+    App().SendQuit();
+    EXPECT_EQ(j, (Journal{"early:Resume", "manager:Resume", "plain1:Resume", "plain2:Resume", "early:Blur",
+                          "manager:Blur", "plain1:Blur", "plain2:Blur", "early:Quit", "manager:Quit", "plain1:Quit",
+                          "plain2:Quit"}));
+}
+
 TEST_F(Lifecycle, InactiveSubtreeWakesOnActivationAndDisablesOnDeactivation)
 {
     auto& parent = App().CreateGameObject("parent");

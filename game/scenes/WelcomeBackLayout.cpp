@@ -1,0 +1,152 @@
+#include "game/scenes/WelcomeBackLayout.hpp"
+
+#include "engine/Application.hpp"
+#include "engine/GameObject.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/HorizontalLayoutGroup.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiFactory.hpp"
+#include "game/flow/PassiveIncome.hpp"
+#include "game/flow/LoadScene.hpp"
+#include "game/flow/RewardedVideoButton.hpp"
+#include "game/flow/WelcomeBackMenu.hpp"
+#include "game/hud/TweenButtonAnimation.hpp"
+#include "game/scenes/SceneUi.hpp"
+#include "kit/CanvasGroupUtilities.hpp"
+
+#include <string>
+
+namespace civic::game {
+namespace {
+
+using engine::Color;
+using engine::RectTransform;
+using engine::Vec2;
+
+constexpr Vec2 CardSize{880, 900};
+constexpr Vec2 HeaderSize{720, 180};
+constexpr Vec2 SliderSize{560, 60};
+constexpr Vec2 RewardRowSize{640, 170};
+constexpr float CashIconSize = 120;
+constexpr Vec2 ButtonSize{360, 150};
+constexpr Color Backdrop = Color::Hex(0x0B1220, 0.6f);
+constexpr Color Ink = Color::Hex(0x2B2F4A);
+constexpr Color SoftInk = Color::Hex(0x5A6078);
+constexpr Color RewardInk = Color::Hex(0x23873A);
+constexpr Color RowColor = Color::Hex(0xF3E6CC);
+
+RectTransform& Place(RectTransform& rect, Vec2 position, Vec2 size)
+{
+    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
+    return rect;
+}
+
+engine::Image& Picture(RectTransform& parent, std::string name, std::string sprite, Vec2 position, Vec2 size,
+                       Color color = Color::White())
+{
+    auto& image = engine::CreateImage(parent, std::move(name), color, std::move(sprite));
+    Place(*image.GetRectTransform(), position, size);
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+engine::Text& Label(RectTransform& parent, std::string name, std::string text, float fontSize, Color color,
+                    Vec2 position, Vec2 size, bool bold = true)
+{
+    auto& label = engine::CreateText(parent, std::move(name), std::move(text), fontSize);
+    Place(*label.GetRectTransform(), position, size);
+    label.SetColor(color);
+    label.SetBold(bold);
+    label.SetRaycastTarget(false);
+    return label;
+}
+
+/// A button drawn with `sprite`, squashing when pressed; its own label is switched off.
+engine::Button& ButtonAt(RectTransform& parent, std::string name, std::string sprite, Vec2 position)
+{
+    auto& button = engine::CreateButton(parent, std::move(name), "");
+    auto& rect = *button.GetGameObject().GetTransformAs<RectTransform>();
+    Place(rect, position, ButtonSize);
+    if (auto* image = button.GetComponent<engine::Image>())
+        image->SetSprite(std::move(sprite));
+    if (auto* label = button.GetComponentInChildren<engine::Text>(true))
+        label->GetGameObject().SetActive(false);
+    button.GetGameObject().AddComponent<TweenButtonAnimation>();
+    return button;
+}
+
+RectTransform& RectOf(engine::Component& component) { return *component.GetGameObject().GetTransformAs<RectTransform>(); }
+
+} // namespace
+
+WelcomeBackMenu& WelcomeBackLayout::Build(engine::Application& app)
+{
+    app.CreateGameObject("PassiveIncome").AddComponent<PassiveIncome>();
+
+    auto& canvas = *SceneUi::Canvas(app, "WelcomeBackCanvas", CanvasSortingOrder).GetTransformAs<RectTransform>();
+    auto& root = engine::CreateRect(canvas, "WelcomeBackMenu");
+    engine::StretchToParent(root);
+    // Wired while asleep, so that every component wakes with its references in place.
+    root.GetGameObject().SetActive(false);
+    auto& group = root.GetGameObject().AddComponent<engine::CanvasGroup>();
+    auto& panel = root.GetGameObject().AddComponent<kit::CanvasGroupUtilities>();
+
+    // The backdrop takes the touches that miss the card, so the city stays still under the pop-up.
+    auto& backdrop = engine::CreateImage(root, "Backdrop", Backdrop);
+    engine::StretchToParent(*backdrop.GetRectTransform());
+
+    auto& card = Place(engine::CreateRect(root, "Card"), {0, -20}, CardSize);
+    Picture(card, "Frame", "panel", {0, 0}, CardSize);
+    Picture(card, "Header", "panel_header", {0, CardSize.y / 2 - 20}, HeaderSize);
+    Label(card, "Title", "Welcome back!", 76, Color::White(), {0, CardSize.y / 2 - 6}, {HeaderSize.x - 40, 110});
+    Label(card, "Subtitle", "Your city kept earning while you were away", 44, SoftInk, {0, 250}, {740, 120}, false)
+        .SetWrap(true);
+
+    auto& timeText = Label(card, "TimeText", "", 56, Ink, {0, 150}, {400, 80});
+    Picture(card, "TimeSliderTrack", "bar_back", {30, 70}, SliderSize);
+    auto& slider = Picture(card, "TimeSlider", "bar_fill", {30, 70}, SliderSize);
+    slider.SetFillMethod(engine::FillMethod::Horizontal);
+    slider.SetFillOrigin(0);
+    Picture(card, "TimeIcon", "icon_timer", {30 - SliderSize.x / 2 - 10, 70}, {100, 100}).SetPreserveAspect(true);
+
+    Picture(card, "RewardBack", "", {0, -95}, RewardRowSize, RowColor);
+    auto& rewardRow = Place(engine::CreateRect(card, "RewardGroup"), {0, -95}, RewardRowSize);
+    auto& rewardGroup = rewardRow.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
+    rewardGroup.SetChildAlignment(engine::TextAnchor::MiddleCenter);
+    rewardGroup.SetSpacing(20);
+    Picture(rewardRow, "CashIcon", "icon_cash", {}, {CashIconSize, CashIconSize}).SetPreserveAspect(true);
+    auto& earned = Label(rewardRow, "EarnedMoneyText", "", 100, RewardInk, {}, {300, 130});
+
+    auto& claim = ButtonAt(card, "ClaimButton", "button_green", {-200, -300});
+    Label(RectOf(claim), "Label", "Claim", 64, Color::White(), {0, 8}, {ButtonSize.x - 40, 100});
+    auto& twice = ButtonAt(card, "DoubleButton", "button_yellow", {200, -300});
+    Picture(RectOf(twice), "VideoIcon", "icon_video", {-70, 8}, {96, 96}).SetPreserveAspect(true);
+    Label(RectOf(twice), "Label", "x2", 72, Ink, {50, 8}, {140, 100});
+
+    auto& menu = root.GetGameObject().AddComponent<WelcomeBackMenu>();
+    menu.SetTimeText(&timeText);
+    menu.SetTimeSlider(&slider);
+    menu.SetEarnedMoneyText(&earned);
+    menu.SetPanel(&panel);
+    menu.SetRewardGroup(&rewardGroup);
+    claim.OnClick().Add({&menu, &WelcomeBackMenu::ClaimReward});
+
+    auto& video = twice.GetGameObject().AddComponent<RewardedVideoButton>();
+    video.SetPlacement(std::string(LoadScene::ClaimDoubleRewardPlacement));
+    video.SetButton(&twice);
+
+    // Hidden from the start, before the first frame draws it.
+    group.SetAlpha(0);
+    group.SetInteractable(false);
+    group.SetBlocksRaycasts(false);
+    root.GetGameObject().SetActive(true);
+    return menu;
+}
+
+} // namespace civic::game
