@@ -2,6 +2,7 @@
 
 #include "engine/ui/Button.hpp"
 #include "game/flow/GameplayManager.hpp"
+#include "game/flow/WelcomeBackMenu.hpp"
 #include "game/hud/ButtonAnimationUI.hpp"
 #include "game/hud/LongPressButtonAnimationUI.hpp"
 #include "game/stations/StationData.hpp"
@@ -149,6 +150,13 @@ void SimBot::Decide(double now)
     auto* gameplay = Gameplay();
     if (!gameplay)
         return;
+
+    if (auto* welcome = gameplay->WelcomeBackMenu(); welcome && welcome->IsOfferOpen()) {
+        _offlineEarned += welcome->EarnedMoney();
+        ++_offlineClaims;
+        welcome->ClaimReward();
+        return;
+    }
 
     for (StationPlace* station : Stations()) {
         if (station->IsBoxMode() && station->IsAccessible()) {

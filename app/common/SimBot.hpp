@@ -27,6 +27,7 @@ std::string_view ToString(SimStrategy strategy);
 /// and closes the panel.
 ///
 /// Greedy play, every `DecisionInterval` simulated seconds:
+/// 0. An open welcome-back offer is claimed (the plain claim: the bot watches no videos).
 /// 1. A station waiting in box mode is touched to open its box.
 /// 2. Otherwise every offer is rated: buying an accessible station, or upgrading a bought one below
 ///    its maximum level. Its rating is the income per minute it adds, per unit of cash it costs,
@@ -62,6 +63,8 @@ public:
     int Purchases() const { return _purchases; }
     int Upgrades() const { return _upgrades; }
     int BoxesOpened() const { return _boxesOpened; }
+    int OfflineClaims() const { return _offlineClaims; }
+    double OfflineEarned() const { return _offlineEarned; }
 
     /// One offer the bot may take.
     struct Offer {
@@ -100,6 +103,8 @@ private:
     int _purchases = 0;
     int _upgrades = 0;
     int _boxesOpened = 0;
+    int _offlineClaims = 0;
+    double _offlineEarned = 0;
 };
 
 } // namespace civic::app

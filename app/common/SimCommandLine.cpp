@@ -33,6 +33,8 @@ struct CommandLine {
     fs::path DataFolder;
     fs::path ContentFolder = CIVIC_CONTENT_DIR;
     fs::path ReportFolder;
+    double SessionMinutes = 0;
+    double AwayMinutes = 60;
 };
 
 /// A fresh folder under the system's temporary folder, removed with everything in it when the object
@@ -82,6 +84,8 @@ int Simulate(const CommandLine& line)
     options.Step = line.Step;
     options.Seed = line.Seed;
     options.Strategy = line.Strategy;
+    options.SessionMinutes = line.SessionMinutes;
+    options.AwayMinutes = line.AwayMinutes;
     if (line.DataFolder.empty()) {
         temporary.emplace();
         options.DataFolder = temporary->Path();
@@ -131,6 +135,15 @@ int SimCommandLine::Run(int argc, char** argv)
         ->type_name("DIR");
     cli.add_option("--content", line.ContentFolder, "Design and scene data folder")
         ->type_name("DIR")
+        ->capture_default_str();
+    cli.add_option("--sessions", line.SessionMinutes,
+                   "Play in sessions of this many minutes with a break after each (0: no breaks)")
+        ->type_name("MIN")
+        ->check(CLI::Range(0.0, MaxHours * 60))
+        ->capture_default_str();
+    cli.add_option("--away", line.AwayMinutes, "Wall-clock minutes of every break between sessions")
+        ->type_name("MIN")
+        ->check(CLI::Range(0.0, MaxHours * 60))
         ->capture_default_str();
     cli.add_option("--report", line.ReportFolder, "Write timeline.csv and progress.svg into DIR")->type_name("DIR");
 

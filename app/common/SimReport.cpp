@@ -61,6 +61,11 @@ std::string SimReport::Summary(const SimResult& result)
                        result.TimedOut);
     out += fmt::format("Bot: {} purchases, {} upgrades, {} boxes opened\n", result.Purchases, result.Upgrades,
                        result.BoxesOpened);
+    out += fmt::format("Shop: {} upgrades bought; areas: {} bought; tasks: {} claimed\n", result.UpgradeItemsBought,
+                       result.AreasBought, result.TasksClaimed);
+    if (result.Breaks > 0)
+        out += fmt::format("Breaks: {}; welcome-back offers claimed: {} ({} cash)\n", result.Breaks,
+                           result.OfflineClaims, game::NumberFormatter::StringFormat(result.OfflineEarned));
     out += fmt::format("Log: {} warnings, {} errors\n", result.Warnings, result.Errors);
     out += fmt::format("Frames per wall second: {:.0f} ({:.1f} s of wall time)\n", result.FramesPerWallSecond(),
                        result.WallSeconds);

@@ -58,6 +58,13 @@ struct SimResult {
     int Purchases = 0;
     int Upgrades = 0;
     int BoxesOpened = 0;
+    /// Times the game went to the background between sessions, and welcome-back offers claimed.
+    int Breaks = 0;
+    int OfflineClaims = 0;
+    double OfflineEarned = 0;
+    int UpgradeItemsBought = 0;
+    int AreasBought = 0;
+    int TasksClaimed = 0;
     int Warnings = 0;
     int Errors = 0;
     std::vector<SimTimelineRow> Timeline;

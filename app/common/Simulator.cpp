@@ -93,6 +93,9 @@ SimResult Simulator::Run()
     SimBot bot(_options.Strategy);
     SimRecorder recorder;
     long long frames = 0;
+    int breaks = 0;
+    const double sessionSeconds = _options.SessionMinutes * 60;
+    double nextBreak = sessionSeconds;
     // The first frame runs the start sequence, which restores the saved cash.
     if (total > 0) {
         app.Step();
@@ -104,6 +107,14 @@ SimResult Simulator::Run()
         const double now = app.FrameTime().UnscaledTimeSinceStart();
         bot.Update(now);
         recorder.Update(now);
+        if (sessionSeconds > 0 && now >= nextBreak) {
+            // Away: the background notice, wall-clock time passing without frames, and the return.
+            app.SendPause(true);
+            app.Wall().Advance(std::chrono::duration<double>(_options.AwayMinutes * 60));
+            app.SendPause(false);
+            ++breaks;
+            nextBreak = now + sessionSeconds;
+        }
     }
     const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
@@ -123,6 +134,9 @@ SimResult Simulator::Run()
     result.Purchases = bot.Purchases();
     result.Upgrades = bot.Upgrades();
     result.BoxesOpened = bot.BoxesOpened();
+    result.Breaks = breaks;
+    result.OfflineClaims = bot.OfflineClaims();
+    result.OfflineEarned = bot.OfflineEarned();
 
     recorder.Detach();
     app.SendQuit();

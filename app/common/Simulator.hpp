@@ -22,6 +22,11 @@ struct SimulatorOptions {
     SimStrategy Strategy = SimStrategy::Greedy;
     /// Where the run keeps its save; must exist. A folder with a save continues it.
     std::filesystem::path DataFolder;
+    /// A player who plays in sessions: after every `SessionMinutes` of play the game goes to the
+    /// background for `AwayMinutes` of wall-clock time (no frames run) and comes back, so the
+    /// offline earnings are offered on return. 0 plays without a break.
+    double SessionMinutes = 0;
+    double AwayMinutes = 0;
 };
 
 /// The gameplay scene run headless at a fixed step and played by a SimBot. The wall clock the game
