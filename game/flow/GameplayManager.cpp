@@ -12,6 +12,7 @@
 #include "game/stations/StationData.hpp"
 #include "game/stations/StationPanelUI.hpp"
 #include "game/stations/StationPlace.hpp"
+#include "game/tasks/TaskManager.hpp"
 #include "game/traffic/LocationsManager.hpp"
 #include "game/traffic/Zone.hpp"
 
@@ -233,10 +234,11 @@ int GameplayManager::GetStationPlaceCurrentUpgradeLevel(const FractionConfig* fr
 
 bool GameplayManager::AreAllPopUpClosed() const
 {
-    // The task pop-up, the upgrades menu, the scene-upgrades panel and the vaults panel join this
-    // test as their systems arrive; a panel that does not exist is closed.
+    // The upgrades menu, the scene-upgrades panel and the vaults panel join this test as their
+    // systems arrive; a panel that does not exist is closed.
+    const bool taskPopUpClosed = !_taskManager || !_taskManager->IsPopUpOpen();
     const bool stationPanelClosed = !_stationPanel || !_stationPanel->IsOpen();
-    return stationPanelClosed;
+    return taskPopUpClosed && stationPanelClosed;
 }
 
 double GameplayManager::OneMinuteRevenue() const
@@ -384,7 +386,8 @@ void GameplayManager::InitializeLevelBarAndAreas()
 
 void GameplayManager::StartTasks()
 {
-    // Task manager, when present: StartTasks().
+    if (auto* tasks = _taskManager.Get())
+        tasks->StartTasks();
 }
 
 void GameplayManager::WidenCameraToAreas()
@@ -422,7 +425,8 @@ void GameplayManager::ShowFirstTutorial()
 
 void GameplayManager::HideTaskPanel()
 {
-    // Task manager, when present: hides its panel before the camera moves to the station.
+    if (auto* tasks = _taskManager.Get())
+        tasks->HideTaskPanel();
 }
 
 } // namespace civic::game

@@ -20,6 +20,7 @@ class FractionConfig;
 class LevelProgressBarUI;
 class StationPanelUI;
 class StationPlace;
+class TaskManager;
 class UpgradeItem;
 class Zone;
 struct WorldData;
@@ -81,6 +82,9 @@ public:
     void SetMainWorldData(std::shared_ptr<WorldData> worldData) { _mainWorldData = std::move(worldData); }
     LevelProgressBarUI* ProgressBar() const { return _progressBar.Get(); }
     void SetProgressBar(engine::Ref<LevelProgressBarUI> progressBar) { _progressBar = std::move(progressBar); }
+    /// The task chain; none runs the game without tasks.
+    game::TaskManager* TaskManager() const { return _taskManager.Get(); }
+    void SetTaskManager(engine::Ref<game::TaskManager> taskManager) { _taskManager = std::move(taskManager); }
     const UpgradeCatalogue& Upgrades() const { return _upgradeCatalogue; }
     void SetUpgradeCatalogue(UpgradeCatalogue catalogue) { _upgradeCatalogue = std::move(catalogue); }
     /// Raised as the last step of the start sequence.
@@ -195,6 +199,7 @@ private:
     engine::Ref<StationPanelUI> _stationPanel;
     std::shared_ptr<WorldData> _mainWorldData;
     engine::Ref<LevelProgressBarUI> _progressBar;
+    engine::Ref<game::TaskManager> _taskManager;
     UpgradeCatalogue _upgradeCatalogue;
     std::vector<UpgradeItem*> _currentAvailableUpgrades;
     engine::Vec3 _previewCameraStart{};
