@@ -33,10 +33,12 @@
 #include "game/hud/CurrencyExplosionAnimationUI.hpp"
 #include "game/scenes/SceneAreaPlacement.hpp"
 #include "game/scenes/StationPanelLayout.hpp"
+#include "game/scenes/TaskPanelLayout.hpp"
 #include "game/stations/StationPanelUI.hpp"
 #include "game/stations/StationPlace.hpp"
 #include "game/stations/StationPlaceCoinsAnimation.hpp"
 #include "game/stations/StationSlotItem.hpp"
+#include "game/tasks/TaskManager.hpp"
 #include "game/traffic/Car.hpp"
 #include "game/traffic/CarAnimation.hpp"
 #include "game/traffic/CarCapacityBar.hpp"
@@ -578,6 +580,8 @@ private:
         canvasObject.AddComponent<engine::Canvas>();
         auto& canvas = *canvasObject.GetTransformAs<engine::RectTransform>();
         _hud = GameplayHudLayout::Build(canvas);
+        _tasks = TaskPanelLayout::Build(_app, canvas, _content.Tasks,
+                                        Skeleton(_app, GameplaySceneArt::TaskRewardSkeleton));
 
         // The station panel is a pop-up standing on the map at its station, so the camera can pan
         // to fit it; its canvas covers the city in reference units scaled down to world units.
@@ -613,6 +617,7 @@ private:
         _gameplay->SetStationPanel(_stationPanel);
         _gameplay->SetMainWorldData(_worldData);
         _gameplay->SetProgressBar(_hud.LevelProgressBar);
+        _gameplay->SetTaskManager(_tasks.Manager);
         _locations->SetLocations(std::move(_allLocations));
     }
 
@@ -633,6 +638,7 @@ private:
     kit::ObjectsPoolManager* _pools = nullptr;
     StationPanelUI* _stationPanel = nullptr;
     GameplayHudLayout::Built _hud;
+    TaskPanelLayout::Built _tasks;
     std::shared_ptr<WorldData> _worldData;
     engine::RectTransform* _cityCanvas = nullptr;
     std::vector<SceneAreaPlacement*> _areas;
