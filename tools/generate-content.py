@@ -130,6 +130,10 @@ TASKS = [
     ("upgrade", "power", 40, 30),
 ]
 
+# Short names, so that a row's title fits beside its button.
+TASK_NAMES = {"recycling": "Recycling", "police": "Police", "fire": "Fire", "ambulance": "Ambulance",
+              "cleaning": "Cleaning", "power": "Power"}
+
 RESOLVE_TEXTS = {
     "recycling": "Collect {} recycling bags",
     "police": "Answer {} police calls",
@@ -498,7 +502,7 @@ def build_stations():
 
 
 def build_tasks():
-    names = {fid: name for fid, name, _ in FRACTIONS}
+    names = TASK_NAMES
     out = []
     for task in TASKS:
         kind, fraction = task[0], task[1]
@@ -507,7 +511,7 @@ def build_tasks():
             entry = dict(kind="BuyStationPlace", name=f"Buy the {names[fraction]} station")
         elif kind == "upgrade":
             tid, target, reward = f"upgrade_{fraction}_{task[2]}", task[2], task[3]
-            entry = dict(kind="UpgradeStationPlace", name=f"{names[fraction]} station to level {target}")
+            entry = dict(kind="UpgradeStationPlace", name=f"{names[fraction]} station level {target}")
         else:
             tid, target, reward = f"resolve_{fraction}_{task[2]}", task[2], task[3]
             entry = dict(kind="ResolveProblem", name=RESOLVE_TEXTS[fraction].format(target))

@@ -108,7 +108,7 @@ engine::Prefab RowTemplate(std::shared_ptr<const engine::SkeletonData> rewardArt
         Box(rect, "Rim", RowRim, {0, 0}, RowSize);
         Box(rect, "Face", RowColor, {0, 4}, {RowSize.x - 12, RowSize.y - 16});
 
-        item.SetTaskNameText(&Label(rect, "TaskNameText", "", 42, Ink, {-140, 68}, {540, 70},
+        item.SetTaskNameText(&Label(rect, "TaskNameText", "", 38, Ink, {-135, 68}, {560, 70},
                                     engine::TextAnchor::MiddleLeft));
 
         // Title and bar end short of the button.

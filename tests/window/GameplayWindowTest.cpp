@@ -17,6 +17,9 @@
 #include "game/scenes/GameplayScene.hpp"
 #include "game/stations/StationPanelUI.hpp"
 #include "game/stations/StationPlace.hpp"
+#include "game/tasks/TaskBase.hpp"
+#include "game/tasks/TaskData.hpp"
+#include "game/tasks/TaskDataContainer.hpp"
 #include "game/tasks/TaskItemUI.hpp"
 #include "game/tasks/TaskManager.hpp"
 #include "game/tasks/TaskPanelUI.hpp"
@@ -228,6 +231,16 @@ TEST_F(GameplayInWindow, TheTaskButtonOpensTheTaskPanelOverTheCity)
     EXPECT_GT(centre[1], 0xE0);
     const auto corner = image->At(8, Height / 2);
     EXPECT_FALSE(IsGrass(corner)) << "the shade dims the city";
+
+    // A claim plays the gem burst over the reward, then the row makes way for the next task.
+    auto* claim = tasks->TaskItemUIs().front()->ClaimButton()->GetGameObject().GetTransformAs<engine::RectTransform>();
+    Tap(test::ScreenPointOf(*claim));
+    app->StepSeconds(0.3);
+    KeepScreenshot(*app, "task-claim.png");
+    app->StepSeconds(1.2);
+    EXPECT_EQ(manager->Gems().GetIntAmount(), content->Tasks->Tasks().front()->Reward());
+    ASSERT_EQ(tasks->TaskItemUIs().size(), 3u);
+    EXPECT_EQ(tasks->TaskItemUIs().back()->Task()->TaskData(), content->Tasks->Tasks()[3].get());
 
     // The close button hides it again.
     const engine::Transform* card = panel->GetTransform().Find("Card");
