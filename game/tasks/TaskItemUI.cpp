@@ -95,6 +95,7 @@ bool TaskItemUI::Claim()
     _taskBase->RewardPlayer();
     if (auto* button = _claimButton.Get())
         button->SetState(ButtonState::ClaimUnavailable, {});
+    // The gems sound plays here once the audio system exists.
 
     auto* art = _rewardAnimation.Get();
     if (art) {
