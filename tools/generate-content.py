@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Writes the default city's design data: content/fractions.json, content/abilities.json,
-content/stations.json and content/city.json.
+content/stations.json, content/city.json and content/tasks.json.
 
 The output is deterministic: identifiers are name-based UUIDs (version 5) of the asset's kind and
 stable id, so re-running the script never changes a GUID that players' saves are keyed by. Never
 rename an id below once a build has shipped; add new ones instead.
 
-    tools/generate-content.py            # write the four files
+    tools/generate-content.py            # write the five files
     tools/generate-content.py --check    # exit 1 when the committed files differ from the output
     tools/generate-content.py --report   # print the balance model's timeline (see content/README.md)
 """
@@ -93,6 +93,55 @@ STATIONS = [
 
 REWARD_TYPES = {"slot": "StationSlot", "gem": "Gem", "x2": "x2Revenue"}
 REWARD_ICONS = {"slot": "reward_slot", "gem": "reward_gem", "x2": "reward_x2"}
+
+# --- Task chain, in the order the player meets it ----------------------------------------------------
+#
+# ("buy", fraction, reward), ("upgrade", fraction, level, reward), ("resolve", fraction, count, reward).
+# Buy and upgrade tasks follow the fraction's first station and offer "Go" until done. The first ones
+# walk through the loop (buy, serve, upgrade, the police); later goals follow the zones as they open.
+# Rewards are in gems, in step with the stations' star gems (5 to 60).
+
+TASKS = [
+    ("buy", "recycling", 2),
+    ("resolve", "recycling", 5, 2),
+    ("upgrade", "recycling", 5, 3),
+    ("buy", "police", 5),
+    ("resolve", "police", 10, 3),
+    ("upgrade", "recycling", 10, 4),
+    ("upgrade", "police", 10, 5),
+    ("buy", "fire", 8),
+    ("resolve", "fire", 20, 5),
+    ("resolve", "recycling", 50, 5),
+    ("upgrade", "fire", 15, 8),
+    ("buy", "ambulance", 10),
+    ("upgrade", "recycling", 20, 10),
+    ("upgrade", "police", 25, 10),
+    ("resolve", "ambulance", 40, 8),
+    ("upgrade", "ambulance", 15, 10),
+    ("buy", "cleaning", 15),
+    ("resolve", "cleaning", 60, 10),
+    ("upgrade", "fire", 30, 15),
+    ("upgrade", "cleaning", 20, 15),
+    ("buy", "power", 20),
+    ("resolve", "power", 100, 15),
+    ("upgrade", "power", 25, 20),
+    ("resolve", "police", 300, 20),
+    ("upgrade", "cleaning", 35, 25),
+    ("upgrade", "power", 40, 30),
+]
+
+# Short names, so that a row's title fits beside its button.
+TASK_NAMES = {"recycling": "Recycling", "police": "Police", "fire": "Fire", "ambulance": "Ambulance",
+              "cleaning": "Cleaning", "power": "Power"}
+
+RESOLVE_TEXTS = {
+    "recycling": "Collect {} recycling bags",
+    "police": "Answer {} police calls",
+    "fire": "Put out {} fires",
+    "ambulance": "Bring {} patients to care",
+    "cleaning": "Sweep {} streets",
+    "power": "Repair {} power faults",
+}
 
 # --- City ------------------------------------------------------------------------------------------
 
@@ -452,6 +501,34 @@ def build_stations():
     return {"version": 1, "stations": out}
 
 
+def build_tasks():
+    names = TASK_NAMES
+    out = []
+    for task in TASKS:
+        kind, fraction = task[0], task[1]
+        if kind == "buy":
+            tid, target, reward = f"buy_{fraction}", 1, task[2]
+            entry = dict(kind="BuyStationPlace", name=f"Buy the {names[fraction]} station")
+        elif kind == "upgrade":
+            tid, target, reward = f"upgrade_{fraction}_{task[2]}", task[2], task[3]
+            entry = dict(kind="UpgradeStationPlace", name=f"{names[fraction]} station level {target}")
+        else:
+            tid, target, reward = f"resolve_{fraction}_{task[2]}", task[2], task[3]
+            entry = dict(kind="ResolveProblem", name=RESOLVE_TEXTS[fraction].format(target))
+        out.append({
+            "id": tid,
+            "guid": guid("task", tid),
+            **entry,
+            "fraction": fraction,
+            "maxAmount": target,
+            "reward": reward,
+            "rewardIcon": "icon_gem",
+            "hasTutorial": kind != "resolve",
+            "stationIndex": 1,
+        })
+    return {"version": 1, "taskChain": {"guid": guid("tasks", "chain"), "tasks": out}}
+
+
 def dump(data):
     """Pretty JSON that keeps every value fitting on one line (a road segment, a slot) on one line."""
     def write(value, indent):
@@ -655,6 +732,7 @@ def main():
         "abilities.json": dump(build_abilities()),
         "stations.json": dump(build_stations()),
         "city.json": dump(build_city()),
+        "tasks.json": dump(build_tasks()),
     }
     stale = []
     for name, text in files.items():

@@ -12,6 +12,8 @@
 
 namespace civic::game {
 
+class TaskDataContainer;
+
 /// A data asset with the content id that files use to refer to it ("recycling", "police_1").
 template <class T>
 struct NamedAsset {
@@ -28,6 +30,8 @@ struct ContentDatabase {
     /// In file order.
     std::vector<NamedAsset<const StationData>> Stations;
     CityMap City;
+    /// The task chain.
+    std::shared_ptr<const TaskDataContainer> Tasks;
 
     /// None for an unknown id.
     std::shared_ptr<const FractionConfig> FindFraction(std::string_view id) const;

@@ -14,6 +14,7 @@
 #include "game/stations/StationData.hpp"
 #include "game/stations/StationPanelUI.hpp"
 #include "game/stations/StationPlace.hpp"
+#include "game/tasks/TaskManager.hpp"
 #include "game/traffic/LocationsManager.hpp"
 #include "game/traffic/Zone.hpp"
 
@@ -235,10 +236,11 @@ int GameplayManager::GetStationPlaceCurrentUpgradeLevel(const FractionConfig* fr
 
 bool GameplayManager::AreAllPopUpClosed() const
 {
-    // The task pop-up, the upgrades menu, the scene-upgrades panel and the vaults panel join this
-    // test as their systems arrive; a panel that does not exist is closed.
+    // The upgrades menu, the scene-upgrades panel and the vaults panel join this test as their
+    // systems arrive; a panel that does not exist is closed.
+    const bool taskPopUpClosed = !_taskManager || !_taskManager->IsPopUpOpen();
     const bool stationPanelClosed = !_stationPanel || !_stationPanel->IsOpen();
-    return stationPanelClosed;
+    return taskPopUpClosed && stationPanelClosed;
 }
 
 double GameplayManager::GetCashForTrashRevenue() const
@@ -381,7 +383,8 @@ void GameplayManager::InitializeLevelBarAndAreas()
 
 void GameplayManager::StartTasks()
 {
-    // Task manager, when present: StartTasks().
+    if (auto* tasks = _taskManager.Get())
+        tasks->StartTasks();
 }
 
 void GameplayManager::WidenCameraToAreas()
@@ -420,7 +423,8 @@ void GameplayManager::ShowFirstTutorial()
 
 void GameplayManager::HideTaskPanel()
 {
-    // Task manager, when present: hides its panel before the camera moves to the station.
+    if (auto* tasks = _taskManager.Get())
+        tasks->HideTaskPanel();
 }
 
 } // namespace civic::game

@@ -20,6 +20,7 @@ class FractionConfig;
 class LevelProgressBarUI;
 class StationPanelUI;
 class StationPlace;
+class TaskManager;
 class UpgradeItem;
 class WelcomeBackMenu;
 class Zone;
@@ -85,6 +86,9 @@ public:
     /// The offline-earnings pop-up; may be absent.
     game::WelcomeBackMenu* WelcomeBackMenu() const { return _welcomeBackMenu.Get(); }
     void SetWelcomeBackMenu(engine::Ref<game::WelcomeBackMenu> menu) { _welcomeBackMenu = std::move(menu); }
+    /// The task chain; none runs the game without tasks.
+    game::TaskManager* TaskManager() const { return _taskManager.Get(); }
+    void SetTaskManager(engine::Ref<game::TaskManager> taskManager) { _taskManager = std::move(taskManager); }
     const UpgradeCatalogue& Upgrades() const { return _upgradeCatalogue; }
     void SetUpgradeCatalogue(UpgradeCatalogue catalogue) { _upgradeCatalogue = std::move(catalogue); }
     /// Raised as the last step of the start sequence.
@@ -198,6 +202,7 @@ private:
     std::shared_ptr<WorldData> _mainWorldData;
     engine::Ref<LevelProgressBarUI> _progressBar;
     engine::Ref<game::WelcomeBackMenu> _welcomeBackMenu;
+    engine::Ref<game::TaskManager> _taskManager;
     UpgradeCatalogue _upgradeCatalogue;
     std::vector<UpgradeItem*> _currentAvailableUpgrades;
     engine::Vec3 _previewCameraStart{};

@@ -36,10 +36,12 @@
 #include "game/scenes/SceneAreaPlacement.hpp"
 #include "game/scenes/StationPanelLayout.hpp"
 #include "game/scenes/WelcomeBackLayout.hpp"
+#include "game/scenes/TaskPanelLayout.hpp"
 #include "game/stations/StationPanelUI.hpp"
 #include "game/stations/StationPlace.hpp"
 #include "game/stations/StationPlaceCoinsAnimation.hpp"
 #include "game/stations/StationSlotItem.hpp"
+#include "game/tasks/TaskManager.hpp"
 #include "game/traffic/Car.hpp"
 #include "game/traffic/CarAnimation.hpp"
 #include "game/traffic/CarCapacityBar.hpp"
@@ -583,6 +585,8 @@ private:
         _hud = GameplayHudLayout::Build(canvas);
         BoostButtonLayout::Build(_app, canvas);
         _welcomeBackMenu = &WelcomeBackLayout::Build(_app);
+        _tasks = TaskPanelLayout::Build(_app, canvas, _content.Tasks,
+                                        Skeleton(_app, GameplaySceneArt::TaskRewardSkeleton));
 
         // The station panel is a pop-up standing on the map at its station, so the camera can pan
         // to fit it; its canvas covers the city in reference units scaled down to world units.
@@ -619,6 +623,7 @@ private:
         _gameplay->SetMainWorldData(_worldData);
         _gameplay->SetProgressBar(_hud.LevelProgressBar);
         _gameplay->SetWelcomeBackMenu(_welcomeBackMenu);
+        _gameplay->SetTaskManager(_tasks.Manager);
         _locations->SetLocations(std::move(_allLocations));
     }
 
@@ -640,6 +645,7 @@ private:
     StationPanelUI* _stationPanel = nullptr;
     GameplayHudLayout::Built _hud;
     WelcomeBackMenu* _welcomeBackMenu = nullptr;
+    TaskPanelLayout::Built _tasks;
     std::shared_ptr<WorldData> _worldData;
     engine::RectTransform* _cityCanvas = nullptr;
     std::vector<SceneAreaPlacement*> _areas;

@@ -5,6 +5,7 @@
 #include "game/cards/FractionConfig.hpp"
 #include "game/content/ContentDatabase.hpp"
 #include "game/hud/CurrencyExplosionAnimationUI.hpp"
+#include "game/tasks/TaskItemUI.hpp"
 #include "game/traffic/CarAnimationNames.hpp"
 #include "game/traffic/Location.hpp"
 #include "game/traffic/Zone.hpp"
@@ -113,6 +114,16 @@ std::shared_ptr<SkeletonData> CashExplosion()
     return data;
 }
 
+std::shared_ptr<SkeletonData> TaskReward()
+{
+    auto data = std::make_shared<SkeletonData>();
+    data->Name = std::string(GameplaySceneArt::TaskRewardSkeleton);
+    data->Sprite = "gem_burst";
+    // Swells and fades out, so the row has shown its reward by the time it shrinks away.
+    data->Animations.push_back(Clip(std::string(TaskItemUI::RewardAnimationName), 0.9f, AnimationLook::Pop, 0.35f));
+    return data;
+}
+
 } // namespace
 
 std::string GameplaySceneArt::SlotBuildingSkeleton(StationAnimationType type)
@@ -130,6 +141,7 @@ void GameplaySceneArt::Register(engine::Application& app, const ContentDatabase&
         RegisterOnce(app, SlotBuilding(type));
     RegisterOnce(app, Car(content));
     RegisterOnce(app, CashExplosion());
+    RegisterOnce(app, TaskReward());
     for (const auto& zone : content.City.Zones)
         if (zone.CloudAnimation)
             RegisterOnce(app, Cloud(zone.CloudAnimation->Animation));

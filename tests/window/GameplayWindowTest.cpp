@@ -17,7 +17,15 @@
 #include "game/scenes/GameplayScene.hpp"
 #include "game/stations/StationPanelUI.hpp"
 #include "game/stations/StationPlace.hpp"
+#include "game/tasks/TaskBase.hpp"
+#include "game/tasks/TaskData.hpp"
+#include "game/tasks/TaskDataContainer.hpp"
+#include "game/tasks/TaskItemUI.hpp"
+#include "game/tasks/TaskManager.hpp"
+#include "game/tasks/TaskPanelUI.hpp"
+#include "game/hud/ButtonTaskAnimationUI.hpp"
 #include "game/traffic/Zone.hpp"
+#include "support/UiTestUtil.hpp"
 
 #include <gtest/gtest.h>
 
@@ -180,4 +188,67 @@ TEST_F(GameplayInWindow, TopPanelShowsTheWalletAndATapOnTheFirstStationOpensItsP
         EXPECT_TRUE(panel->IsOpen());
         KeepScreenshot(*app, "station-panel-upgrade.png");
     }
+}
+
+TEST_F(GameplayInWindow, TheTaskButtonOpensTheTaskPanelOverTheCity)
+{
+    ASSERT_TRUE(app);
+    app->StepSeconds(4); // past the preview pan
+    auto* manager = game::GameplayManager::Instance();
+    game::TaskManager* tasks = manager->TaskManager();
+    ASSERT_TRUE(tasks);
+    game::TaskPanelUI* panel = tasks->TaskPanelUI();
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(tasks->TaskItemUIs().size(), 3u);
+    EXPECT_FALSE(panel->IsOpen());
+
+    // Buying the first station completes the first task: its row can be claimed and the badge shows.
+    game::StationPlace* station = manager->Zones().front()->StationPlace();
+    ASSERT_TRUE(station);
+    station->Buy();
+    EXPECT_TRUE(panel->NotificationObject()->ActiveSelf());
+    app->StepSeconds(1);
+    KeepScreenshot(*app, "task-button-badge.png");
+
+    const auto* button = app->Find("TaskButton");
+    ASSERT_TRUE(button);
+    Tap(test::ScreenPointOf(*button->GetTransformAs<engine::RectTransform>()));
+    app->StepSeconds(0.5);
+    EXPECT_TRUE(panel->IsOpen());
+    EXPECT_FALSE(manager->AreAllPopUpClosed());
+    EXPECT_FALSE(panel->NotificationObject()->ActiveSelf()) << "opening the panel clears the badge";
+    EXPECT_EQ(tasks->TaskItemUIs().front()->ClaimButton()->CurrentState(), game::ButtonState::ClaimAvailable);
+
+    const auto shot = dir.Path() / "tasks.png";
+    std::string error;
+    ASSERT_TRUE(app->Display().SaveScreenshot(shot, &error)) << error;
+    KeepScreenshot(*app, "task-panel.png");
+    auto image = PngImage::Load(shot, &error);
+    ASSERT_TRUE(image) << error;
+    // The card's cream face fills the middle of the screen, over the dimmed city.
+    const auto centre = image->At(Width / 2, Height / 2 + 260);
+    EXPECT_GT(centre[0], 0xE0);
+    EXPECT_GT(centre[1], 0xE0);
+    const auto corner = image->At(8, Height / 2);
+    EXPECT_FALSE(IsGrass(corner)) << "the shade dims the city";
+
+    // A claim plays the gem burst over the reward, then the row makes way for the next task.
+    auto* claim = tasks->TaskItemUIs().front()->ClaimButton()->GetGameObject().GetTransformAs<engine::RectTransform>();
+    Tap(test::ScreenPointOf(*claim));
+    app->StepSeconds(0.3);
+    KeepScreenshot(*app, "task-claim.png");
+    app->StepSeconds(1.2);
+    EXPECT_EQ(manager->Gems().GetIntAmount(), content->Tasks->Tasks().front()->Reward());
+    ASSERT_EQ(tasks->TaskItemUIs().size(), 3u);
+    EXPECT_EQ(tasks->TaskItemUIs().back()->Task()->TaskData(), content->Tasks->Tasks()[3].get());
+
+    // The close button hides it again.
+    const engine::Transform* card = panel->GetTransform().Find("Card");
+    ASSERT_TRUE(card);
+    const auto* close = dynamic_cast<const engine::RectTransform*>(card->Find("CloseButton"));
+    ASSERT_TRUE(close);
+    Tap(test::ScreenPointOf(*close));
+    app->StepSeconds(0.5);
+    EXPECT_FALSE(panel->IsOpen());
+    EXPECT_TRUE(manager->AreAllPopUpClosed());
 }

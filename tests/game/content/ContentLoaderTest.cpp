@@ -2,6 +2,10 @@
 
 #include "engine/Files.hpp"
 #include "game/flow/SaveManager.hpp"
+#include "game/tasks/BuyStationPlaceTaskData.hpp"
+#include "game/tasks/ResolveProblemTaskData.hpp"
+#include "game/tasks/TaskDataContainer.hpp"
+#include "game/tasks/UpgradeStationPlaceTaskData.hpp"
 #include "support/TestApp.hpp"
 
 #include <nlohmann/json.hpp>
@@ -35,10 +39,11 @@ struct FixtureDocuments {
     json Abilities = json::parse(ReadText(FixtureFolder / "abilities.json"));
     json Stations = json::parse(ReadText(FixtureFolder / "stations.json"));
     json City = json::parse(ReadText(FixtureFolder / "city.json"));
+    json Tasks = json::parse(ReadText(FixtureFolder / "tasks.json"));
 
     LoadResult Load() const
     {
-        return ContentLoader::Parse({Fractions.dump(), Abilities.dump(), Stations.dump(), City.dump()});
+        return ContentLoader::Parse({Fractions.dump(), Abilities.dump(), Stations.dump(), City.dump(), Tasks.dump()});
     }
 };
 
@@ -311,6 +316,75 @@ TEST(ContentLoader, ReportsEachProblemWithFileAndPath)
     }
 }
 
+TEST(ContentLoader, ReportsEachTaskProblem)
+{
+    const struct {
+        std::string What;
+        std::function<void(FixtureDocuments&)> Apply;
+        std::string Expected;
+    } cases[] = {
+        {"unknown fraction", [](auto& d) { d.Tasks["taskChain"]["tasks"][2]["fraction"] = "fire"; },
+         "tasks.json: taskChain.tasks[2].fraction: unknown fraction 'fire'"},
+        {"negative reward", [](auto& d) { d.Tasks["taskChain"]["tasks"][0]["reward"] = -1; },
+         "tasks.json: taskChain.tasks[0].reward: must not be negative"},
+        {"target below 1", [](auto& d) { d.Tasks["taskChain"]["tasks"][2]["maxAmount"] = 0; },
+         "tasks.json: taskChain.tasks[2].maxAmount: must be at least 1"},
+        {"duplicate GUID", [](auto& d) { d.Tasks["taskChain"]["tasks"][1]["guid"] = "7a000000000000000000000000000001"; },
+         "tasks.json: taskChain.tasks[1].guid: duplicate GUID '7a000000000000000000000000000001' (also at tasks.json: "
+         "taskChain.tasks[0].guid)"},
+        {"GUID of another file", [](auto& d) { d.Tasks["taskChain"]["guid"] = "f1000000000000000000000000000001"; },
+         "tasks.json: taskChain.guid: duplicate GUID 'f1000000000000000000000000000001' (also at fractions.json: "
+         "fractions[0].guid)"},
+        {"duplicate id", [](auto& d) { d.Tasks["taskChain"]["tasks"][4]["id"] = "buy_police"; },
+         "tasks.json: taskChain.tasks[4].id: duplicate task id 'buy_police' (also at taskChain.tasks[3].id)"},
+        {"unknown kind", [](auto& d) { d.Tasks["taskChain"]["tasks"][0]["kind"] = "Wait"; },
+         "tasks.json: taskChain.tasks[0].kind: unknown task kind 'Wait' (expected BuyStationPlace, UpgradeStationPlace "
+         "or ResolveProblem)"},
+        {"no such station", [](auto& d) { d.Tasks["taskChain"]["tasks"][3]["stationIndex"] = 2; },
+         "tasks.json: taskChain.tasks[3].stationIndex: fraction 'police' has no station with index 2 in the city"},
+        {"a later station", [](auto& d) { d.Tasks["taskChain"]["tasks"][0]["stationIndex"] = 2; },
+         "tasks.json: taskChain.tasks[0].stationIndex: buy and upgrade tasks follow the first 'recycling' station of "
+         "the city (index 1), not index 2"},
+        {"level out of reach", [](auto& d) { d.Tasks["taskChain"]["tasks"][1]["maxAmount"] = 7; },
+         "tasks.json: taskChain.tasks[1].maxAmount: target level 7 is above the station's maximum level 6"},
+        {"go without a station", [](auto& d) { d.Tasks["taskChain"]["tasks"][2]["hasTutorial"] = true; },
+         "tasks.json: taskChain.tasks[2].hasTutorial: a ResolveProblem task has nowhere to go; hasTutorial must be false"},
+        {"misspelt field", [](auto& d) { d.Tasks["taskChain"]["tasks"][0]["rewards"] = 1; },
+         "tasks.json: taskChain.tasks[0].rewards: unknown field"},
+    };
+    for (const auto& c : cases) {
+        FixtureDocuments documents;
+        c.Apply(documents);
+        const LoadResult result = documents.Load();
+        EXPECT_FALSE(result.Succeeded()) << c.What;
+        EXPECT_TRUE(HasLine(result, c.Expected)) << c.What << ": expected\n  " << c.Expected << "\ngot" << Joined(result.Errors);
+    }
+}
+
+TEST(ContentLoader, DefaultTaskChainTeachesTheLoopFirst)
+{
+    const LoadResult result = ContentLoader::LoadFolder(CIVIC_CONTENT_DIR);
+    ASSERT_TRUE(result.Succeeded()) << Joined(result.Errors);
+    const ContentDatabase& content = *result.Database;
+    ASSERT_TRUE(content.Tasks);
+    const auto& tasks = content.Tasks->Tasks();
+    ASSERT_GE(tasks.size(), 15u);
+    const auto* first = dynamic_cast<const BuyStationPlaceTaskData*>(tasks[0].get());
+    ASSERT_TRUE(first) << "the chain opens with buying the first station";
+    EXPECT_EQ(first->FractionConfig(), content.City.Zones[0].StationPlace.StationData->FractionConfig());
+    EXPECT_TRUE(first->HasTutorial());
+    int buys = 0, upgrades = 0, resolves = 0;
+    for (const auto& task : tasks) {
+        buys += dynamic_cast<const BuyStationPlaceTaskData*>(task.get()) != nullptr;
+        upgrades += dynamic_cast<const UpgradeStationPlaceTaskData*>(task.get()) != nullptr;
+        resolves += dynamic_cast<const ResolveProblemTaskData*>(task.get()) != nullptr;
+        EXPECT_GT(task->Reward(), 0) << task->Name();
+    }
+    EXPECT_GT(buys, 0);
+    EXPECT_GT(upgrades, 0);
+    EXPECT_GT(resolves, 0);
+}
+
 TEST(ContentLoader, UnchangedFixtureDocumentsLoad)
 {
     // The mutation table relies on the untouched documents being valid.
@@ -322,7 +396,7 @@ TEST(ContentLoader, BadJsonReportsLineAndColumn)
 {
     FixtureDocuments documents;
     ContentTexts texts{documents.Fractions.dump(), documents.Abilities.dump(), documents.Stations.dump(),
-                       "{\n  \"version\": 1,\n  \"car\": }\n"};
+                       "{\n  \"version\": 1,\n  \"car\": }\n", documents.Tasks.dump()};
     const LoadResult result = ContentLoader::Parse(texts);
     EXPECT_FALSE(result.Succeeded());
     EXPECT_TRUE(HasLineStartingWith(result, "city.json: line 3, column 10: syntax error")) << Joined(result.Errors);
@@ -342,7 +416,8 @@ TEST(ContentLoader, EmptyAndNonObjectDocumentsAreReported)
     };
     for (const auto& c : cases) {
         const LoadResult result =
-            ContentLoader::Parse({documents.Fractions.dump(), documents.Abilities.dump(), documents.Stations.dump(), c.Text});
+            ContentLoader::Parse({documents.Fractions.dump(), documents.Abilities.dump(), documents.Stations.dump(), c.Text,
+                                  documents.Tasks.dump()});
         EXPECT_FALSE(result.Succeeded()) << c.Text;
         EXPECT_TRUE(HasLineStartingWith(result, c.Expected)) << c.Text << Joined(result.Errors);
     }
@@ -358,7 +433,7 @@ TEST(ContentLoader, MissingFilesAreReported)
         << Joined(fromDisk.Errors);
     EXPECT_FALSE(HasLineStartingWith(fromDisk, "fractions.json")) << Joined(fromDisk.Errors);
 
-    const LoadResult fromTexts = ContentLoader::Parse({std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    const LoadResult fromTexts = ContentLoader::Parse({std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
     EXPECT_TRUE(HasLine(fromTexts, "abilities.json: missing file")) << Joined(fromTexts.Errors);
 }
 

@@ -1,0 +1,239 @@
+#include "game/scenes/TaskPanelLayout.hpp"
+
+#include "engine/Application.hpp"
+#include "engine/GameObject.hpp"
+#include "engine/animation/SkeletonAnimation.hpp"
+#include "engine/animation/SkeletonData.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/SkeletonGraphic.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiFactory.hpp"
+#include "engine/ui/VerticalLayoutGroup.hpp"
+#include "game/hud/ButtonTaskAnimationUI.hpp"
+#include "game/hud/NotificationIconUI.hpp"
+#include "game/hud/TweenButtonAnimation.hpp"
+#include "game/scenes/AnimatedButtonArt.hpp"
+#include "game/scenes/SceneUi.hpp"
+#include "game/tasks/TaskDataContainer.hpp"
+#include "game/tasks/TaskItemUI.hpp"
+#include "game/tasks/TaskManager.hpp"
+#include "game/tasks/TaskPanelUI.hpp"
+#include "kit/CanvasGroupUtilities.hpp"
+
+#include <string>
+#include <utility>
+
+namespace civic::game {
+namespace {
+
+using engine::Color;
+using engine::RectTransform;
+using engine::Vec2;
+
+constexpr Vec2 CardSize{940, 1050};
+constexpr float HeaderHeight = 150;
+constexpr Vec2 RowSize{860, 250};
+constexpr float RowSpacing = 28;
+constexpr Vec2 ClaimButtonSize{250, 124};
+constexpr float BadgeSize = 70;
+constexpr Color Shade = Color::Hex(0x0B1220, 0.55f);
+constexpr Color CardColor = Color::Hex(0xFFF6E6);
+constexpr Color CardRim = Color::Hex(0xE8D6B8);
+constexpr Color RowColor = Color::Hex(0xFFFFFF);
+constexpr Color RowRim = Color::Hex(0xEEDFC6);
+constexpr Color Ink = Color::Hex(0x2B2F4A);
+constexpr Color GemInk = Color::Hex(0x7E36C8);
+
+RectTransform& Place(RectTransform& rect, Vec2 position, Vec2 size)
+{
+    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
+    return rect;
+}
+
+RectTransform& RectOf(engine::Component& component) { return *component.GetGameObject().GetTransformAs<RectTransform>(); }
+
+engine::Image& Box(RectTransform& parent, std::string name, Color color, Vec2 position, Vec2 size,
+                   std::string sprite = {})
+{
+    auto& image = engine::CreateImage(parent, std::move(name), color, std::move(sprite));
+    Place(RectOf(image), position, size);
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+engine::Text& Label(RectTransform& parent, std::string name, std::string text, float fontSize, Color color,
+                    Vec2 position, Vec2 size, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter)
+{
+    auto& label = engine::CreateText(parent, std::move(name), std::move(text), fontSize);
+    Place(RectOf(label), position, size);
+    label.SetColor(color);
+    label.SetBold(true);
+    label.SetAlignment(alignment);
+    label.SetRaycastTarget(false);
+    return label;
+}
+
+/// A button showing `sprite` (none: an invisible touch area) with its label switched off.
+engine::Button& PictureButton(RectTransform& parent, std::string name, std::string sprite, Color color)
+{
+    auto& button = engine::CreateButton(parent, std::move(name), "");
+    if (auto* image = button.GetComponent<engine::Image>()) {
+        image->SetSprite(std::move(sprite));
+        image->SetColor(color);
+        image->SetPreserveAspect(true);
+    }
+    if (auto* label = button.GetComponentInChildren<engine::Text>(true))
+        label->GetGameObject().SetActive(false);
+    return button;
+}
+
+engine::Prefab RowTemplate(std::shared_ptr<const engine::SkeletonData> rewardArt)
+{
+    return engine::MakeUiPrefab("TaskItem", [rewardArt](engine::GameObject& root) {
+        auto& rect = *root.GetTransformAs<RectTransform>();
+        rect.SetSizeDelta(RowSize);
+        auto& group = root.AddComponent<engine::CanvasGroup>();
+        // Rows fade in when shown.
+        group.SetAlpha(0);
+        auto& utilities = root.AddComponent<kit::CanvasGroupUtilities>();
+        auto& item = root.AddComponent<TaskItemUI>();
+        item.SetCanvasGroup(&utilities);
+
+        Box(rect, "Rim", RowRim, {0, 0}, RowSize);
+        Box(rect, "Face", RowColor, {0, 4}, {RowSize.x - 12, RowSize.y - 16});
+
+        item.SetTaskNameText(&Label(rect, "TaskNameText", "", 38, Ink, {-135, 68}, {560, 70},
+                                    engine::TextAnchor::MiddleLeft));
+
+        // Title and bar end short of the button.
+        constexpr Vec2 barSize{540, 48};
+        constexpr Vec2 barAt{-140, -4};
+        Box(rect, "FillTrack", Color::White(), barAt, barSize, "bar_back");
+        auto& fill = Box(rect, "FillImage", Color::White(), barAt, barSize, "bar_fill");
+        fill.SetFillMethod(engine::FillMethod::Horizontal);
+        fill.SetFillOrigin(0);
+        item.SetFillImage(&fill);
+        item.SetTaskAmountText(&Label(rect, "TaskAmountText", "", 36, Color::White(), barAt, barSize));
+
+        constexpr Vec2 gemAt{-380, -78};
+        auto& gem = Box(rect, "RewardIconImage", Color::White(), gemAt, {72, 72});
+        gem.SetPreserveAspect(true);
+        item.SetRewardIconImage(&gem);
+        item.SetRewardAmountText(&Label(rect, "RewardAmountText", "", 48, GemInk, {gemAt.x + 170, gemAt.y},
+                                        {260, 72}, engine::TextAnchor::MiddleLeft));
+
+        auto& button = PictureButton(rect, "ClaimButton", "button_grey", Color::White());
+        Place(RectOf(button), {RowSize.x / 2 - ClaimButtonSize.x / 2 - 30, 0}, ClaimButtonSize);
+        auto& text = Label(RectOf(button), "ButtonText", "", 50, Color::White(), {0, 6}, ClaimButtonSize);
+        auto& claim = AnimatedButtonArt::Animate<ButtonTaskAnimationUI>(button);
+        claim.SetButtonText(&text);
+        item.SetClaimButton(&claim);
+
+        // Waits switched off until a claim plays it, so it shows nothing before.
+        auto& burst = Place(engine::CreateRect(rect, "RewardAnimation"), gemAt, {220, 220});
+        burst.GetGameObject().SetActive(false);
+        burst.GetGameObject().AddComponent<engine::SkeletonGraphic>().SetRaycastTarget(false);
+        auto& animation = burst.GetGameObject().AddComponent<engine::SkeletonAnimation>();
+        animation.SetSkeletonData(rewardArt);
+        item.SetRewardAnimation(&animation);
+    });
+}
+
+TaskPanelUI& BuildPanel(engine::Application& app, RectTransform*& rows)
+{
+    auto& canvas = *SceneUi::Canvas(app, "TaskPanelCanvas", TaskPanelLayout::CanvasSortingOrder)
+                        .GetTransformAs<RectTransform>();
+    auto& root = engine::CreateRect(canvas, "TaskPanel");
+    engine::StretchToParent(root);
+    root.GetGameObject().AddComponent<engine::CanvasGroup>();
+    auto& utilities = root.GetGameObject().AddComponent<kit::CanvasGroupUtilities>();
+    auto& panel = root.GetGameObject().AddComponent<TaskPanelUI>();
+    panel.SetCanvasGroupUtilities(&utilities);
+
+    // The shade takes every touch while the panel is open, so the city does not move behind it;
+    // a tap on it closes the panel like the close button.
+    auto& shade = PictureButton(root, "Shade", "", Shade);
+    engine::StretchToParent(RectOf(shade));
+    if (auto* image = shade.GetComponent<engine::Image>())
+        image->SetPreserveAspect(false);
+    engine::Ref<kit::CanvasGroupUtilities> closeTarget(&utilities);
+    const engine::Delegate<void()> close([closeTarget] {
+        if (closeTarget)
+            closeTarget->HideGroup(TaskPanelUI::ShowDuration);
+    });
+    shade.OnClick().Add(close);
+
+    auto& card = Place(engine::CreateRect(root, "Card"), {0, 0}, CardSize);
+    Box(card, "Shadow", Color::Hex(0x000000, 0.25f), {10, -14}, CardSize);
+    Box(card, "Rim", CardRim, {0, 0}, {CardSize.x + 16, CardSize.y + 16});
+    // The card catches touches that miss the rows, so they do not reach the shade and close it.
+    auto& face = Box(card, "Face", CardColor, {0, 0}, CardSize);
+    face.SetRaycastTarget(true);
+    const float headerY = CardSize.y / 2 - HeaderHeight / 2 - 20;
+    Box(card, "Header", Color::White(), {0, headerY}, {CardSize.x - 60, HeaderHeight}, "panel_header");
+    Label(card, "Title", std::string(TaskPanelLayout::Title), 76, Color::White(), {0, headerY + 8},
+          {600, HeaderHeight});
+    auto& closeButton = PictureButton(card, "CloseButton", "icon_close", Color::White());
+    Place(RectOf(closeButton), {CardSize.x / 2 - 70, CardSize.y / 2 - 70}, {110, 110});
+    closeButton.OnClick().Add(close);
+
+    const float columnTop = headerY - HeaderHeight / 2 - 30;
+    const float columnHeight = 3 * RowSize.y + 2 * RowSpacing;
+    auto& column = Place(engine::CreateRect(card, "TaskItemParent"), {0, columnTop - columnHeight / 2},
+                         {RowSize.x, columnHeight});
+    auto& layout = column.GetGameObject().AddComponent<engine::VerticalLayoutGroup>();
+    layout.SetSpacing(RowSpacing);
+    layout.SetChildAlignment(engine::TextAnchor::UpperCenter);
+    panel.SetTaskItemParent(&column);
+    rows = &column;
+    return panel;
+}
+
+void BuildButton(RectTransform& hudCanvas, TaskPanelUI& panel)
+{
+    auto& button = PictureButton(hudCanvas, "TaskButton", std::string(TaskPanelLayout::DefaultIcon), Color::White());
+    auto& rect = RectOf(button);
+    rect.SetAnchors({0, 0}, {0, 0});
+    rect.SetPivot({0, 0});
+    rect.SetSizeDelta(TaskPanelLayout::ButtonSize);
+    rect.SetAnchoredPosition(TaskPanelLayout::ButtonInset);
+    button.GetGameObject().AddComponent<TweenButtonAnimation>();
+    button.OnClick().Add(engine::Delegate<void()>(&panel, &TaskPanelUI::ShowPanel));
+
+    const Vec2 size = TaskPanelLayout::ButtonSize;
+    auto& badge = Box(rect, "Notification", Color::White(), {size.x / 2 - 18, size.y / 2 - 18}, {BadgeSize, BadgeSize},
+                      "badge_alert");
+    badge.SetPreserveAspect(true);
+    badge.GetGameObject().AddComponent<NotificationIconUI>().SetIcon(&badge.GetTransform());
+
+    panel.SetButtonImage(button.GetComponent<engine::Image>());
+    panel.SetNotificationObject(&badge.GetGameObject());
+    panel.SetDefaultIcon(std::string(TaskPanelLayout::DefaultIcon));
+    panel.SetCompletedIcon(std::string(TaskPanelLayout::CompletedIcon));
+}
+
+} // namespace
+
+TaskPanelLayout::Built TaskPanelLayout::Build(engine::Application& app, RectTransform& hudCanvas,
+                                              std::shared_ptr<const TaskDataContainer> tasks,
+                                              std::shared_ptr<const engine::SkeletonData> rewardArt)
+{
+    RectTransform* rows = nullptr;
+    TaskPanelUI& panel = BuildPanel(app, rows);
+    BuildButton(hudCanvas, panel);
+
+    auto& manager = app.CreateGameObject("TaskManager").AddComponent<TaskManager>();
+    manager.SetTaskDataContainer(std::move(tasks));
+    manager.SetTaskPanelUI(&panel);
+    manager.SetTaskItemParent(rows);
+    manager.SetTaskItemUITemplate(RowTemplate(std::move(rewardArt)));
+    return {&manager, &panel};
+}
+
+} // namespace civic::game

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "game/tasks/TaskData.hpp"
+
+#include <memory>
+
+namespace civic::game {
+
+class FractionConfig;
+
+/// A task that counts purchases of its fraction's station.
+class BuyStationPlaceTaskData : public TaskData {
+public:
+    BuyStationPlaceTaskData(kit::GUID guid, Fields fields, std::shared_ptr<const game::FractionConfig> fractionConfig);
+
+    const std::shared_ptr<const game::FractionConfig>& FractionConfig() const { return _fractionConfig; }
+
+    std::shared_ptr<TaskBase> GetRuntimeTask() const override;
+
+private:
+    std::shared_ptr<const game::FractionConfig> _fractionConfig;
+};
+
+} // namespace civic::game
