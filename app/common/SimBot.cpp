@@ -6,6 +6,9 @@
 #include "game/hud/ButtonAnimationUI.hpp"
 #include "game/hud/LongPressButtonAnimationUI.hpp"
 #include "game/stations/StationData.hpp"
+#include "game/tasks/TaskBase.hpp"
+#include "game/tasks/TaskItemUI.hpp"
+#include "game/tasks/TaskManager.hpp"
 #include "game/stations/StationPanelUI.hpp"
 #include "game/stations/StationPlace.hpp"
 #include "game/stations/StationSlotItem.hpp"
@@ -156,6 +159,14 @@ void SimBot::Decide(double now)
         ++_offlineClaims;
         welcome->ClaimReward();
         return;
+    }
+
+    if (auto* tasks = gameplay->TaskManager()) {
+        // A copy: a claimed row leaves the list when its animation ends, never inside Claim.
+        const auto rows = tasks->TaskItemUIs();
+        for (const auto& row : rows)
+            if (row && row->Task() && row->Task()->IsCompleted() && !row->IsClaimed() && row->Claim())
+                ++_tasksClaimed;
     }
 
     for (StationPlace* station : Stations()) {

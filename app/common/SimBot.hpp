@@ -28,14 +28,15 @@ std::string_view ToString(SimStrategy strategy);
 ///
 /// Greedy play, every `DecisionInterval` simulated seconds:
 /// 0. An open welcome-back offer is claimed (the plain claim: the bot watches no videos).
-/// 1. A station waiting in box mode is touched to open its box.
-/// 2. Otherwise every offer is rated: buying an accessible station, or upgrading a bought one below
+/// 1. Every task row that can be claimed is claimed (the row's Claim button).
+/// 2. A station waiting in box mode is touched to open its box.
+/// 3. Otherwise every offer is rated: buying an accessible station, or upgrading a bought one below
 ///    its maximum level. Its rating is the income per minute it adds, per unit of cash it costs,
 ///    under a simple model of the city (`ProjectedIncomePerMinute`).
-/// 3. The best offer is taken when affordable. When it is not, the bot saves for it as long as the
+/// 4. The best offer is taken when affordable. When it is not, the bot saves for it as long as the
 ///    model's income earns the shortfall within `SaveHorizonMinutes`; otherwise it takes the best
 ///    offer it can afford. Ties in rating go to the cheaper offer.
-/// 4. After an upgrade the bot keeps the panel open and presses again (`RepeatPressDelay` apart) for
+/// 5. After an upgrade the bot keeps the panel open and presses again (`RepeatPressDelay` apart) for
 ///    as long as upgrading this station stays its choice, the way a player holds the long-press
 ///    button; then it closes the panel.
 ///
@@ -65,6 +66,7 @@ public:
     int BoxesOpened() const { return _boxesOpened; }
     int OfflineClaims() const { return _offlineClaims; }
     double OfflineEarned() const { return _offlineEarned; }
+    int TasksClaimed() const { return _tasksClaimed; }
 
     /// One offer the bot may take.
     struct Offer {
@@ -105,6 +107,7 @@ private:
     int _boxesOpened = 0;
     int _offlineClaims = 0;
     double _offlineEarned = 0;
+    int _tasksClaimed = 0;
 };
 
 } // namespace civic::app

@@ -137,6 +137,7 @@ SimResult Simulator::Run()
     result.Breaks = breaks;
     result.OfflineClaims = bot.OfflineClaims();
     result.OfflineEarned = bot.OfflineEarned();
+    result.TasksClaimed = bot.TasksClaimed();
 
     recorder.Detach();
     app.SendQuit();
