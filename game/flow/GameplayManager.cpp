@@ -13,6 +13,7 @@
 #include "game/stations/StationPanelUI.hpp"
 #include "game/stations/StationPlace.hpp"
 #include "game/traffic/LocationsManager.hpp"
+#include "game/traffic/UnlockAreas.hpp"
 #include "game/traffic/Zone.hpp"
 
 #include <algorithm>
@@ -379,7 +380,8 @@ void GameplayManager::InitializeLevelBarAndAreas()
 {
     if (auto* bar = _progressBar.Get())
         bar->Initialize();
-    // Area unlocking's Initialize() follows once that system exists.
+    if (auto* areas = _unlockAreas.Get())
+        areas->Initialize();
 }
 
 void GameplayManager::StartTasks()
@@ -389,7 +391,8 @@ void GameplayManager::StartTasks()
 
 void GameplayManager::WidenCameraToAreas()
 {
-    // Area unlocking widens the camera limit to its largest world bounds.
+    if (auto* areas = _unlockAreas.Get())
+        areas->SetupBiggestCameraLimit();
 }
 
 void GameplayManager::TurnOffTutorialUI()

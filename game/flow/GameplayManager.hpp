@@ -20,6 +20,7 @@ class FractionConfig;
 class LevelProgressBarUI;
 class StationPanelUI;
 class StationPlace;
+class UnlockAreas;
 class UpgradeItem;
 class Zone;
 struct WorldData;
@@ -81,6 +82,8 @@ public:
     void SetMainWorldData(std::shared_ptr<WorldData> worldData) { _mainWorldData = std::move(worldData); }
     LevelProgressBarUI* ProgressBar() const { return _progressBar.Get(); }
     void SetProgressBar(engine::Ref<LevelProgressBarUI> progressBar) { _progressBar = std::move(progressBar); }
+    game::UnlockAreas* UnlockAreas() const { return _unlockAreas.Get(); }
+    void SetUnlockAreas(engine::Ref<game::UnlockAreas> unlockAreas) { _unlockAreas = std::move(unlockAreas); }
     const UpgradeCatalogue& Upgrades() const { return _upgradeCatalogue; }
     void SetUpgradeCatalogue(UpgradeCatalogue catalogue) { _upgradeCatalogue = std::move(catalogue); }
     /// Raised as the last step of the start sequence.
@@ -195,6 +198,7 @@ private:
     engine::Ref<StationPanelUI> _stationPanel;
     std::shared_ptr<WorldData> _mainWorldData;
     engine::Ref<LevelProgressBarUI> _progressBar;
+    engine::Ref<game::UnlockAreas> _unlockAreas;
     UpgradeCatalogue _upgradeCatalogue;
     std::vector<UpgradeItem*> _currentAvailableUpgrades;
     engine::Vec3 _previewCameraStart{};

@@ -23,6 +23,8 @@ class GameplaySceneArt {
 public:
     /// The station panel's burst of coins on an upgrade ("animation").
     static constexpr std::string_view CashExplosionSkeleton = "cash_explosion";
+    /// The full-screen banner of a bought area ("unlocked" once, "idle").
+    static constexpr std::string_view AreaUnlockedBannerSkeleton = "area_unlocked_banner";
 
     /// The animation data of a slot building of `type`: "slot_1" to "slot_3", any other value as
     /// the third, like the animation names.

@@ -1,20 +1,18 @@
 #include "game/scenes/StationPanelLayout.hpp"
 
 #include "engine/GameObject.hpp"
-#include "engine/animation/SkeletonAnimation.hpp"
-#include "engine/animation/SkeletonData.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/HorizontalLayoutGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "engine/ui/SkeletonGraphic.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiFactory.hpp"
 #include "engine/ui/VerticalLayoutGroup.hpp"
 #include "game/hud/ButtonAnimationUI.hpp"
 #include "game/hud/LongPressButtonAnimationUI.hpp"
 #include "game/hud/StarIconUI.hpp"
+#include "game/scenes/AnimatedButtonArt.hpp"
 #include "game/stations/PanelBonusItemUI.hpp"
 #include "game/stations/StationPanelUI.hpp"
 
@@ -122,66 +120,6 @@ engine::Prefab StarTemplate()
     });
 }
 
-engine::AnimationClip ButtonClip(std::string name, float duration, engine::AnimationLook look, float amplitude)
-{
-    engine::AnimationClip clip;
-    clip.Name = std::move(name);
-    clip.Duration = duration;
-    clip.Look = look;
-    clip.Amplitude = amplitude;
-    return clip;
-}
-
-/// The panel buttons' animated art: every skin the button widgets ask for, each one of the button
-/// pictures, and the idle, press and hold animations they play.
-std::shared_ptr<const engine::SkeletonData> ButtonArtData()
-{
-    static const auto data = [] {
-        auto art = std::make_shared<engine::SkeletonData>();
-        art->Name = "panel_button";
-        art->Sprite = "button_blue";
-        art->Animations = {
-            ButtonClip("idle", 1.0f, engine::AnimationLook::None, 0),
-            ButtonClip("press", 0.2f, engine::AnimationLook::Squash, 0.08f),
-            ButtonClip("long_press", 0.4f, engine::AnimationLook::Pulse, 0.05f),
-        };
-        const std::pair<const char*, const char*> skins[] = {
-            {"food", "button_green"},    {"warrior", "button_grey"}, {"active", "button_yellow"},
-            {"pasive", "button_grey"},   {"yellow", "button_yellow"}, {"grey", "button_grey"},
-            {"green", "button_green"},
-        };
-        for (const auto& [skin, sprite] : skins)
-            art->Skins.push_back({.Name = skin, .Sprite = sprite});
-        return art;
-    }();
-    return data;
-}
-
-/// The widget goes onto the button's object, where the pointer reaches it, and is wired while the
-/// object is inactive so that it wakes with its button. The button's own picture gives way to the
-/// animated art drawn beneath its labels; the button keeps catching the touches.
-template <class Widget>
-Widget& AnimateButton(engine::Button& button)
-{
-    engine::GameObject& object = button.GetGameObject();
-    const bool wasActive = object.ActiveSelf();
-    object.SetActive(false);
-    auto& face = *object.GetTransformAs<RectTransform>();
-    auto& artRect = Rect(face, "Art", {0, 0}, face.SizeDelta());
-    artRect.SetSiblingIndex(0);
-    auto& graphic = artRect.GetGameObject().AddComponent<engine::SkeletonGraphic>();
-    graphic.SetRaycastTarget(false);
-    auto& art = artRect.GetGameObject().AddComponent<engine::SkeletonAnimation>();
-    art.SetSkeletonData(ButtonArtData());
-    if (auto* image = button.GetComponent<engine::Image>())
-        image->SetColor(Color::Hex(0xFFFFFF, 0));
-    auto& widget = object.AddComponent<Widget>();
-    widget.SetButton(&button);
-    widget.SetButtonArt(&art);
-    object.SetActive(wasActive);
-    return widget;
-}
-
 engine::Prefab BonusItemTemplate()
 {
     return engine::MakeUiPrefab("BonusItem", [](engine::GameObject& item) {
@@ -213,7 +151,7 @@ void BuildLockedSection(RectTransform& card, StationPanelUI::Elements& e)
     icon.SetPreserveAspect(true);
     e.UnlockPopUpIcon = &icon;
     auto& buy = ButtonAt(locked, "UnlockButton", "button_green", {0, -230}, ButtonSize);
-    e.UnlockButton = &AnimateButton<ButtonAnimationUI>(buy);
+    e.UnlockButton = &AnimatedButtonArt::Animate<ButtonAnimationUI>(buy);
     e.UnlockPriceText = &PriceOn(RectOf(buy));
 }
 
@@ -248,7 +186,7 @@ void BuildUnlockedSection(RectTransform& card, StationPanelUI::Elements& e)
     e.BonusItemTemplate = BonusItemTemplate();
 
     auto& upgrade = ButtonAt(unlocked, "UpgradeButton", "button_yellow", {0, -272}, ButtonSize);
-    e.UpgradeButton = &AnimateButton<LongPressButtonAnimationUI>(upgrade);
+    e.UpgradeButton = &AnimatedButtonArt::Animate<LongPressButtonAnimationUI>(upgrade);
     // The price sits in its own panel on the button so that the maximum-level note can replace it.
     auto& pricePanel = Rect(RectOf(upgrade), "UpgradePricePanel", {0, 0}, ButtonSize);
     e.UpgradePricePanel = &pricePanel.GetGameObject();
