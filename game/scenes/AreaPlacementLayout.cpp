@@ -62,7 +62,7 @@ constexpr Vec2 RibbonSize{1000, 375};
 constexpr float RibbonY = 120;
 constexpr float TitleYOnRibbon = -42;
 constexpr Vec2 TitleSize{740, 150};
-constexpr float TitleFontSize = 76;
+constexpr float TitleFontSize = 62;
 constexpr Color TitleInk = Color::Hex(0x2B2F4A);
 
 RectTransform& Centred(RectTransform& rect, Vec2 position, Vec2 size)
