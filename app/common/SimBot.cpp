@@ -12,6 +12,9 @@
 #include "game/stations/StationPanelUI.hpp"
 #include "game/stations/StationPlace.hpp"
 #include "game/stations/StationSlotItem.hpp"
+#include "game/traffic/AreaPlacementUnlockData.hpp"
+#include "game/traffic/UnlockAreaPlacement.hpp"
+#include "game/traffic/UnlockAreas.hpp"
 #include "game/traffic/Zone.hpp"
 
 #include <algorithm>
@@ -177,6 +180,9 @@ void SimBot::Decide(double now)
         }
     }
 
+    if (TakeArea(gameplay->CurrencyAmount()))
+        return;
+
     const Offer offer = Choose(Offers(), gameplay->CurrencyAmount(), ProjectedIncomePerMinute());
     if (!offer.Station)
         return;
@@ -185,6 +191,29 @@ void SimBot::Decide(double now)
     _phase = Phase::WaitingForPanel;
     _deadline = now + PanelTimeout;
     offer.Station->OnStationTouched();
+}
+
+bool SimBot::TakeArea(double cash)
+{
+    auto* gameplay = Gameplay();
+    auto* areas = gameplay ? gameplay->UnlockAreas() : nullptr;
+    if (!areas)
+        return false;
+    const double income = ProjectedIncomePerMinute();
+    for (const auto& placement : areas->UnlockAreaPlacements()) {
+        if (!placement || placement->IsBought() || !placement->AreaPlacementUnlockData())
+            continue;
+        if (placement->IsBuyable()) {
+            placement->Buy();
+            ++_areasBought;
+            return true;
+        }
+        const bool offered = placement->Button() && placement->Button()->GetGameObject().ActiveInHierarchy();
+        const double shortfall = placement->AreaPlacementUnlockData()->Cost() - cash;
+        if (offered && income > 0 && shortfall / income <= AreaSaveHorizonMinutes)
+            return true;
+    }
+    return false;
 }
 
 void SimBot::WaitForPanel(double now)

@@ -30,13 +30,16 @@ std::string_view ToString(SimStrategy strategy);
 /// 0. An open welcome-back offer is claimed (the plain claim: the bot watches no videos).
 /// 1. Every task row that can be claimed is claimed (the row's Claim button).
 /// 2. A station waiting in box mode is touched to open its box.
-/// 3. Otherwise every offer is rated: buying an accessible station, or upgrading a bought one below
+/// 3. An area on offer (its required stations at maximum) is bought with its button as soon as the
+///    button can be pressed; while the model's income earns the shortfall within
+///    `AreaSaveHorizonMinutes` the bot saves for it and spends on nothing else.
+/// 4. Otherwise every offer is rated: buying an accessible station, or upgrading a bought one below
 ///    its maximum level. Its rating is the income per minute it adds, per unit of cash it costs,
 ///    under a simple model of the city (`ProjectedIncomePerMinute`).
-/// 4. The best offer is taken when affordable. When it is not, the bot saves for it as long as the
+/// 5. The best offer is taken when affordable. When it is not, the bot saves for it as long as the
 ///    model's income earns the shortfall within `SaveHorizonMinutes`; otherwise it takes the best
 ///    offer it can afford. Ties in rating go to the cheaper offer.
-/// 5. After an upgrade the bot keeps the panel open and presses again (`RepeatPressDelay` apart) for
+/// 6. After an upgrade the bot keeps the panel open and presses again (`RepeatPressDelay` apart) for
 ///    as long as upgrading this station stays its choice, the way a player holds the long-press
 ///    button; then it closes the panel.
 ///
@@ -50,6 +53,7 @@ class SimBot {
 public:
     static constexpr double DecisionInterval = 3;
     static constexpr double SaveHorizonMinutes = 5;
+    static constexpr double AreaSaveHorizonMinutes = 30;
     static constexpr double RepeatPressDelay = 0.3;
     /// A panel that has not opened this long after the touch is given up.
     static constexpr double PanelTimeout = 1;
@@ -67,6 +71,7 @@ public:
     int OfflineClaims() const { return _offlineClaims; }
     double OfflineEarned() const { return _offlineEarned; }
     int TasksClaimed() const { return _tasksClaimed; }
+    int AreasBought() const { return _areasBought; }
 
     /// One offer the bot may take.
     struct Offer {
@@ -90,6 +95,8 @@ private:
     enum class Phase { Deciding, WaitingForPanel, Holding };
 
     void Decide(double now);
+    /// Buys an offered area when its button can be pressed; true while the bot saves for one.
+    bool TakeArea(double cash);
     void WaitForPanel(double now);
     void Hold(double now);
     /// Presses the panel's operation if its button is interactable; false when it was not pressed.
@@ -108,6 +115,7 @@ private:
     int _offlineClaims = 0;
     double _offlineEarned = 0;
     int _tasksClaimed = 0;
+    int _areasBought = 0;
 };
 
 } // namespace civic::app

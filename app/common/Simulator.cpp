@@ -138,6 +138,7 @@ SimResult Simulator::Run()
     result.OfflineClaims = bot.OfflineClaims();
     result.OfflineEarned = bot.OfflineEarned();
     result.TasksClaimed = bot.TasksClaimed();
+    result.AreasBought = bot.AreasBought();
 
     recorder.Detach();
     app.SendQuit();

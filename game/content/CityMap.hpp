@@ -3,6 +3,7 @@
 #include "engine/Math.hpp"
 #include "game/stations/StationAnimationType.hpp"
 #include "game/stations/StationData.hpp"
+#include "game/traffic/AreaPlacementUnlockData.hpp"
 #include "kit/GUID.hpp"
 
 #include <cstddef>
@@ -91,6 +92,8 @@ struct CityMap {
         std::string Id;
         /// Keys the saved purchase; never changes once shipped.
         kit::GUID Guid;
+        /// The data asset built from the fields below (GUID, cost, icons, camera limit).
+        std::shared_ptr<const game::AreaPlacementUnlockData> Data;
         double Cost = 0;
         std::string LockedIcon;
         std::string UnlockedIcon;

@@ -235,6 +235,7 @@ private:
     void ReadCar(const JsonNode& node, CityMap::CarData& car);
     void ReadCamera(const JsonNode& node, CityMap::CameraData& camera);
     void ReadArea(const JsonNode& node);
+    void CheckAreaRequirements();
     void ReadZone(const JsonNode& node, std::size_t index);
     void ReadStationPlace(const JsonNode& node, std::size_t zone);
     void CheckCityAfterResolving();
@@ -647,6 +648,8 @@ void Loader::ReadArea(const JsonNode& node)
     if (id) {
         area.Id = *id;
         area.Guid = guid.value_or(kit::GUID());
+        area.Data = std::make_shared<const AreaPlacementUnlockData>(
+            area.Guid, AreaPlacementUnlockData::Fields{area.Cost, area.LockedIcon, area.UnlockedIcon, area.CameraLimit});
         _areaIndex.emplace(*id, index);
         city.AreaPlacements.push_back(std::move(area));
     }
@@ -1006,7 +1009,31 @@ void Loader::CheckCityAfterResolving()
     }
     if (!city.Zones.empty() && !anyStart)
         _errors.Add(ContentLoader::CityFile, "zones", "no zone is unlocked by start");
+    CheckAreaRequirements();
     CheckStopPoints();
+}
+
+void Loader::CheckAreaRequirements()
+{
+    // A required station that stands behind its own area can never reach its maximum level before
+    // the area is bought, so the area (and everything after it) could never be opened.
+    const CityMap& city = _database.City;
+    for (std::size_t a = 0; a < city.AreaPlacements.size(); ++a) {
+        std::vector<bool> behind(city.Zones.size(), false);
+        for (std::size_t z = 0; z < city.Zones.size(); ++z) {
+            const auto& zone = city.Zones[z];
+            // Prerequisites point at earlier zones, so one pass in zone order follows every chain.
+            behind[z] = zone.UnlockAreaPlacement == a
+                || (zone.PrerequisiteZone && *zone.PrerequisiteZone < z && behind[*zone.PrerequisiteZone]);
+        }
+        const auto& required = city.AreaPlacements[a].RequiredStationPlaces;
+        for (std::size_t r = 0; r < required.size(); ++r)
+            if (required[r] < behind.size() && behind[required[r]])
+                _errors.Add(ContentLoader::CityFile, fmt::format("areaPlacements[{}].requiredStationPlaces[{}]", a, r),
+                            fmt::format("station '{}' stands behind this area placement and could never reach its "
+                                        "maximum level before the area is bought",
+                                        city.Zones[required[r]].StationPlace.StationId));
+    }
 }
 
 void Loader::LoadCity(const json& document)

@@ -16,6 +16,7 @@
 #include "game/stations/StationPlace.hpp"
 #include "game/tasks/TaskManager.hpp"
 #include "game/traffic/LocationsManager.hpp"
+#include "game/traffic/UnlockAreas.hpp"
 #include "game/traffic/Zone.hpp"
 
 #include <algorithm>
@@ -378,7 +379,8 @@ void GameplayManager::InitializeLevelBarAndAreas()
 {
     if (auto* bar = _progressBar.Get())
         bar->Initialize();
-    // Area unlocking's Initialize() follows once that system exists.
+    if (auto* areas = _unlockAreas.Get())
+        areas->Initialize();
 }
 
 void GameplayManager::StartTasks()
@@ -389,7 +391,8 @@ void GameplayManager::StartTasks()
 
 void GameplayManager::WidenCameraToAreas()
 {
-    // Area unlocking widens the camera limit to its largest world bounds.
+    if (auto* areas = _unlockAreas.Get())
+        areas->SetupBiggestCameraLimit();
 }
 
 void GameplayManager::TurnOffTutorialUI()

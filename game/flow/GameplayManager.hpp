@@ -21,6 +21,7 @@ class LevelProgressBarUI;
 class StationPanelUI;
 class StationPlace;
 class TaskManager;
+class UnlockAreas;
 class UpgradeItem;
 class WelcomeBackMenu;
 class Zone;
@@ -89,6 +90,8 @@ public:
     /// The task chain; none runs the game without tasks.
     game::TaskManager* TaskManager() const { return _taskManager.Get(); }
     void SetTaskManager(engine::Ref<game::TaskManager> taskManager) { _taskManager = std::move(taskManager); }
+    game::UnlockAreas* UnlockAreas() const { return _unlockAreas.Get(); }
+    void SetUnlockAreas(engine::Ref<game::UnlockAreas> unlockAreas) { _unlockAreas = std::move(unlockAreas); }
     const UpgradeCatalogue& Upgrades() const { return _upgradeCatalogue; }
     void SetUpgradeCatalogue(UpgradeCatalogue catalogue) { _upgradeCatalogue = std::move(catalogue); }
     /// Raised as the last step of the start sequence.
@@ -203,6 +206,7 @@ private:
     engine::Ref<LevelProgressBarUI> _progressBar;
     engine::Ref<game::WelcomeBackMenu> _welcomeBackMenu;
     engine::Ref<game::TaskManager> _taskManager;
+    engine::Ref<game::UnlockAreas> _unlockAreas;
     UpgradeCatalogue _upgradeCatalogue;
     std::vector<UpgradeItem*> _currentAvailableUpgrades;
     engine::Vec3 _previewCameraStart{};

@@ -1,6 +1,12 @@
 #include "game/scenes/AnimatedButtonArt.hpp"
 
-#include <string>
+#include "engine/animation/SkeletonAnimation.hpp"
+#include "engine/animation/SkeletonData.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/SkeletonGraphic.hpp"
+#include "engine/ui/UiFactory.hpp"
+
 #include <utility>
 
 namespace civic::game {
@@ -39,6 +45,24 @@ std::shared_ptr<const engine::SkeletonData> AnimatedButtonArt::Data()
         return art;
     }();
     return data;
+}
+
+engine::SkeletonAnimation& AnimatedButtonArt::AddTo(engine::Button& button)
+{
+    auto& face = *button.GetGameObject().GetTransformAs<engine::RectTransform>();
+    auto& artRect = engine::CreateRect(face, "Art", face.SizeDelta());
+    artRect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    artRect.SetPivot({0.5f, 0.5f});
+    artRect.SetSizeDelta(face.SizeDelta());
+    artRect.SetAnchoredPosition({0, 0});
+    artRect.SetSiblingIndex(0);
+    auto& graphic = artRect.GetGameObject().AddComponent<engine::SkeletonGraphic>();
+    graphic.SetRaycastTarget(false);
+    auto& art = artRect.GetGameObject().AddComponent<engine::SkeletonAnimation>();
+    art.SetSkeletonData(Data());
+    if (auto* image = button.GetComponent<engine::Image>())
+        image->SetColor(engine::Color::Hex(0xFFFFFF, 0));
+    return art;
 }
 
 } // namespace civic::game

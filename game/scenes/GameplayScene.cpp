@@ -29,11 +29,11 @@
 #include "game/input/EventSystemIntreruption.hpp"
 #include "game/input/TouchableObject.hpp"
 #include "game/scenes/BoostButtonLayout.hpp"
+#include "game/scenes/AreaPlacementLayout.hpp"
 #include "game/scenes/GameScenes.hpp"
 #include "game/scenes/GameplayHudLayout.hpp"
 #include "game/scenes/GameplaySceneArt.hpp"
 #include "game/hud/CurrencyExplosionAnimationUI.hpp"
-#include "game/scenes/SceneAreaPlacement.hpp"
 #include "game/scenes/StationPanelLayout.hpp"
 #include "game/scenes/WelcomeBackLayout.hpp"
 #include "game/scenes/TaskPanelLayout.hpp"
@@ -50,6 +50,8 @@
 #include "game/traffic/LocationsManager.hpp"
 #include "game/traffic/RoadManager.hpp"
 #include "game/traffic/RoadSegment.hpp"
+#include "game/traffic/UnlockAreaPlacement.hpp"
+#include "game/traffic/UnlockAreas.hpp"
 #include "game/traffic/Zone.hpp"
 #include "kit/CanvasGroupUtilities.hpp"
 #include "kit/EventManager.hpp"
@@ -329,18 +331,7 @@ private:
         _worldData = std::move(world);
     }
 
-    void BuildAreaPlacements()
-    {
-        GameObject& root = _app.CreateGameObject("AreaPlacements");
-        for (const auto& area : _city.AreaPlacements) {
-            GameObject& object = Child(root.GetTransform(), "Area " + area.Id, area.Position);
-            Sprite(object, area.LockedIcon, MarkerSize * 2, "Overlay");
-            auto& placement = object.AddComponent<SceneAreaPlacement>();
-            placement.SetAreaId(area.Guid.ID());
-            placement.SetCost(area.Cost);
-            _areas.push_back(&placement);
-        }
-    }
+    void BuildAreaPlacements() { _areas = AreaPlacementLayout::BuildPlacements(_app, _city); }
 
     void BuildZones()
     {
@@ -624,6 +615,7 @@ private:
         _gameplay->SetProgressBar(_hud.LevelProgressBar);
         _gameplay->SetWelcomeBackMenu(_welcomeBackMenu);
         _gameplay->SetTaskManager(_tasks.Manager);
+        _gameplay->SetUnlockAreas(&AreaPlacementLayout::Build(_app, _city, _areas, _zones));
         _locations->SetLocations(std::move(_allLocations));
     }
 
@@ -648,7 +640,7 @@ private:
     TaskPanelLayout::Built _tasks;
     std::shared_ptr<WorldData> _worldData;
     engine::RectTransform* _cityCanvas = nullptr;
-    std::vector<SceneAreaPlacement*> _areas;
+    std::vector<UnlockAreaPlacement*> _areas;
     std::vector<GameObject*> _zoneObjects;
     std::vector<Zone*> _zones;
     std::vector<RoadSegment*> _segments;

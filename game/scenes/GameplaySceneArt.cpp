@@ -8,6 +8,7 @@
 #include "game/tasks/TaskItemUI.hpp"
 #include "game/traffic/CarAnimationNames.hpp"
 #include "game/traffic/Location.hpp"
+#include "game/traffic/UnlockAreaUI.hpp"
 #include "game/traffic/Zone.hpp"
 
 #include <array>
@@ -124,6 +125,17 @@ std::shared_ptr<SkeletonData> TaskReward()
     return data;
 }
 
+std::shared_ptr<SkeletonData> AreaUnlockedBanner()
+{
+    auto data = std::make_shared<SkeletonData>();
+    data->Name = std::string(GameplaySceneArt::AreaUnlockedBannerSkeleton);
+    data->Sprite = "banner_ribbon";
+    // Two slow swells, long enough to read the banner before the camera sets off.
+    data->Animations.push_back(Clip(std::string(UnlockAreaUI::AnimationName), 2.0f, AnimationLook::Pulse, 0.06f, 2));
+    data->Animations.push_back(Clip(std::string(UnlockAreaUI::IdleAnimationName), 1.5f, AnimationLook::Pulse, 0.02f));
+    return data;
+}
+
 } // namespace
 
 std::string GameplaySceneArt::SlotBuildingSkeleton(StationAnimationType type)
@@ -142,6 +154,7 @@ void GameplaySceneArt::Register(engine::Application& app, const ContentDatabase&
     RegisterOnce(app, Car(content));
     RegisterOnce(app, CashExplosion());
     RegisterOnce(app, TaskReward());
+    RegisterOnce(app, AreaUnlockedBanner());
     for (const auto& zone : content.City.Zones)
         if (zone.CloudAnimation)
             RegisterOnce(app, Cloud(zone.CloudAnimation->Animation));

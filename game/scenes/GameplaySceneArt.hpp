@@ -25,6 +25,8 @@ public:
     static constexpr std::string_view CashExplosionSkeleton = "cash_explosion";
     /// The burst of gems over a claimed task's reward ("animation").
     static constexpr std::string_view TaskRewardSkeleton = "task_reward";
+    /// The full-screen banner of a bought area ("unlocked" once, "idle").
+    static constexpr std::string_view AreaUnlockedBannerSkeleton = "area_unlocked_banner";
 
     /// The animation data of a slot building of `type`: "slot_1" to "slot_3", any other value as
     /// the third, like the animation names.

@@ -1,16 +1,22 @@
 #include "support/ProcessRun.hpp"
 #include "support/TestApp.hpp"
+#include "support/UiTestUtil.hpp"
 
 #include "engine/Application.hpp"
 #include "engine/Input.hpp"
+#include "engine/animation/SkeletonAnimation.hpp"
 #include "engine/platform/sdl/PngImage.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
 #include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/world/Camera.hpp"
 #include "game/content/ContentLoader.hpp"
 #include "game/economy/NumberFormatter.hpp"
+#include "game/camera/WorldData.hpp"
 #include "game/flow/GameplayManager.hpp"
+#include "game/flow/SaveManager.hpp"
+#include "game/hud/ButtonAnimationUI.hpp"
 #include "game/hud/CurrencyItemUI.hpp"
 #include "game/hud/TopPanelUI.hpp"
 #include "game/scenes/GameScenes.hpp"
@@ -24,6 +30,10 @@
 #include "game/tasks/TaskManager.hpp"
 #include "game/tasks/TaskPanelUI.hpp"
 #include "game/hud/ButtonTaskAnimationUI.hpp"
+#include "game/traffic/UnlockAreaPlacement.hpp"
+#include "game/traffic/UnlockAreaUI.hpp"
+#include "game/traffic/UnlockAreas.hpp"
+#include "kit/CanvasGroupUtilities.hpp"
 #include "game/traffic/Zone.hpp"
 #include "support/UiTestUtil.hpp"
 
@@ -120,8 +130,10 @@ protected:
         app = std::make_unique<engine::Application>(options, std::move(platform));
         game::RegisterGameScenes(*app);
         game::GameplayScene::Register(*app, content);
-        app->LoadSceneNow(game::GameplaySceneIndex);
     }
+
+    /// Loads the gameplay scene; a test may prepare the save store before.
+    void Load() { app->LoadSceneNow(game::GameplaySceneIndex); }
 
     void Tap(engine::Vec2 point)
     {
@@ -139,6 +151,7 @@ protected:
 TEST_F(GameplayInWindow, TopPanelShowsTheWalletAndATapOnTheFirstStationOpensItsPanel)
 {
     ASSERT_TRUE(app);
+    Load();
     app->StepSeconds(4); // past the preview pan
     KeepScreenshot(*app, "city-start.png");
 
@@ -193,6 +206,7 @@ TEST_F(GameplayInWindow, TopPanelShowsTheWalletAndATapOnTheFirstStationOpensItsP
 TEST_F(GameplayInWindow, TheTaskButtonOpensTheTaskPanelOverTheCity)
 {
     ASSERT_TRUE(app);
+    Load();
     app->StepSeconds(4); // past the preview pan
     auto* manager = game::GameplayManager::Instance();
     game::TaskManager* tasks = manager->TaskManager();
@@ -251,4 +265,84 @@ TEST_F(GameplayInWindow, TheTaskButtonOpensTheTaskPanelOverTheCity)
     app->StepSeconds(0.5);
     EXPECT_FALSE(panel->IsOpen());
     EXPECT_TRUE(manager->AreAllPopUpClosed());
+TEST_F(GameplayInWindow, AnOfferedAreaIsBoughtWithItsButtonAndTheBannerShows)
+{
+    ASSERT_TRUE(app);
+    // A later launch, the first zones bought and the stations the first area needs at their maximum,
+    // with the cash to pay for it.
+    const game::CityMap& city = content->City;
+    const auto& area = city.AreaPlacements.front();
+    for (std::size_t z = 0; z < city.Zones.size() && !city.Zones[z].UnlockAreaPlacement; ++z) {
+        const auto& station = *city.Zones[z].StationPlace.StationData;
+        game::SaveManager::SetStationBought(station.GUID().ID());
+        game::SaveManager::SetZoneUnlocked(station.GUID().ID());
+    }
+    for (std::size_t z : area.RequiredStationPlaces) {
+        const auto& station = *city.Zones[z].StationPlace.StationData;
+        game::SaveManager::SetStationLevel(station.GUID().ID(), station.MaxLevel());
+    }
+    game::SaveManager::UpdateCurrency(area.Cost * 1.5);
+    game::SaveManager::SetFirstTimePassed();
+    Load();
+    app->StepSeconds(4); // past the preview pan
+
+    auto* manager = game::GameplayManager::Instance();
+    ASSERT_TRUE(manager->UnlockAreas());
+    game::UnlockAreaPlacement* placement = manager->UnlockAreas()->UnlockAreaPlacements().front().Get();
+    ASSERT_TRUE(placement);
+    ASSERT_TRUE(placement->IsBuyable());
+    // Look at the placement from a little below, so the zone it opens shows above it.
+    manager->MainWorldData()->TravelCameraPosition = {area.Position.x, area.Position.y + 2, -10};
+    app->StepFrames(3);
+    KeepScreenshot(*app, "area-offered.png");
+
+    const engine::Vec2 buy = test::ScreenPointOf(*placement->Button()->GetGameObject().GetTransformAs<engine::RectTransform>());
+    ASSERT_GT(buy.x, 0);
+    ASSERT_LT(buy.x, Width);
+    ASSERT_GT(buy.y, 0);
+    ASSERT_LT(buy.y, Height);
+    // The button's art is green while the area can be paid for.
+    std::string error;
+    const auto shot = dir.Path() / "offered.png";
+    ASSERT_TRUE(app->Display().SaveScreenshot(shot, &error)) << error;
+    auto offered = PngImage::Load(shot, &error);
+    ASSERT_TRUE(offered) << error;
+    int green = 0;
+    int samples = 0;
+    for (int dy = -16; dy <= 16; dy += 4)
+        for (int dx = -50; dx <= 50; dx += 5) {
+            const auto p = offered->At(static_cast<int>(buy.x) + dx, Height - 1 - static_cast<int>(buy.y) + dy);
+            green += p[1] > p[0] + 40 ? 1 : 0;
+            ++samples;
+        }
+    EXPECT_GT(green, samples / 3) << "a green button face around the label";
+
+    Tap(buy);
+    EXPECT_TRUE(placement->IsBought());
+    EXPECT_DOUBLE_EQ(manager->CurrencyAmount(), area.Cost * 0.5);
+    app->StepSeconds(1.2);
+    const auto* banner = manager->UnlockAreas()->UnlockAreaUI();
+    ASSERT_TRUE(banner && banner->CanvasGroup());
+    EXPECT_FLOAT_EQ(banner->CanvasGroup()->CanvasGroup()->Alpha(), 1);
+    KeepScreenshot(*app, "area-unlocked-banner.png");
+    const auto bannerShot = dir.Path() / "banner.png";
+    ASSERT_TRUE(app->Display().SaveScreenshot(bannerShot, &error)) << error;
+    auto withBanner = PngImage::Load(bannerShot, &error);
+    ASSERT_TRUE(withBanner) << error;
+    // Across the line of the words, the ribbon's gold spans most of the screen's width.
+    const auto* title = banner->Animation()->GetComponentInChildren<engine::Text>(true);
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->GetText(), "New area unlocked!");
+    const int row = Height - 1 - static_cast<int>(test::ScreenPointOf(*title->GetRectTransform()).y);
+    int gold = 0;
+    for (int x = 0; x < Width; ++x) {
+        const auto p = withBanner->At(x, row);
+        gold += p[0] > 200 && p[1] > 150 && p[2] < 140 ? 1 : 0;
+    }
+    EXPECT_GT(gold, Width / 3) << "the ribbon is drawn behind the title";
+
+    app->StepSeconds(3.5);
+    EXPECT_FALSE(placement->GetGameObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(banner->CanvasGroup()->CanvasGroup()->Alpha(), 0);
+    KeepScreenshot(*app, "area-after.png");
 }

@@ -133,6 +133,12 @@ TEST(ContentLoader, FixtureLoadsWithReferencesResolved)
     EXPECT_EQ(area.Guid.ID(), "a0000000000000000000000000000001");
     EXPECT_EQ(area.StationPlaceToGo, 2u);
     EXPECT_EQ(area.RequiredStationPlaces, (std::vector<std::size_t>{0, 1}));
+    ASSERT_TRUE(area.Data);
+    EXPECT_EQ(area.Data->GUID(), area.Guid);
+    EXPECT_DOUBLE_EQ(area.Data->Cost(), 100);
+    EXPECT_EQ(area.Data->ConvertedCost(), "100");
+    EXPECT_EQ(area.Data->LockedIcon(), "area_locked");
+    EXPECT_EQ(area.Data->UnlockedIcon(), "area_unlocked");
 
     const auto& slot = city.Zones[0].StationPlace.StationSlotItem.at(1);
     EXPECT_EQ(city.RoadSegments.at(slot.ConnectedRoadSegment).Id, "h1");
@@ -221,6 +227,9 @@ TEST(ContentLoader, ReportsEachProblemWithFileAndPath)
          "stations.json: stations[1].balance.loadingTime: must not be negative"},
         {"negative area cost", [](auto& d) { d.City["areaPlacements"][0]["cost"] = -100; },
          "city.json: areaPlacements[0].cost: must not be negative"},
+        {"area needs a station behind it", [](auto& d) { d.City["areaPlacements"][0]["requiredStationPlaces"][1] = "recycling_2"; },
+         "city.json: areaPlacements[0].requiredStationPlaces[1]: station 'recycling_2' stands behind this area placement "
+         "and could never reach its maximum level before the area is bought"},
         {"zero coefficient", [](auto& d) { d.Stations["stations"][0]["balance"]["coefficientRevenue"] = 0; },
          "stations.json: stations[0].balance.coefficientRevenue: must be positive"},
         {"problem duration", [](auto& d) { d.City["zones"][0]["locations"][1]["problemDuration"] = 0; },
