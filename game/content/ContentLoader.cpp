@@ -3,6 +3,7 @@
 #include "engine/Files.hpp"
 #include "game/content/ContentErrors.hpp"
 #include "game/content/JsonNode.hpp"
+#include "game/content/UpgradesContentLoader.hpp"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -220,6 +221,7 @@ public:
     void LoadAbilities(const json& document);
     void LoadStations(const json& document);
     void LoadCity(const json& document);
+    void LoadUpgrades(const json& document);
 
     ContentDatabase TakeDatabase() { return std::move(_database); }
 
@@ -1035,6 +1037,18 @@ void Loader::LoadCity(const json& document)
         CheckReachability();
 }
 
+void Loader::LoadUpgrades(const json& document)
+{
+    std::set<std::string, std::less<>> zones;
+    for (const auto& [name, path] : _zoneNames)
+        zones.insert(name);
+    UpgradesContentLoader::Load(document, {.Database = _database,
+                                           .Errors = _errors,
+                                           .ReadGuid = [this](const JsonNode& node) { return ReadGuid(node); },
+                                           .DeclaredFractions = _declaredFractions,
+                                           .DeclaredZones = zones});
+}
+
 } // namespace
 
 LoadResult ContentLoader::LoadFolder(const std::filesystem::path& folder)
@@ -1046,11 +1060,12 @@ LoadResult ContentLoader::LoadFolder(const std::filesystem::path& folder, const 
 {
     LoadResult result;
     ContentTexts texts;
-    const std::array<std::pair<std::string_view, std::optional<std::string>*>, 4> files = {{
+    const std::array<std::pair<std::string_view, std::optional<std::string>*>, 5> files = {{
         {FractionsFile, &texts.Fractions},
         {AbilitiesFile, &texts.Abilities},
         {StationsFile, &texts.Stations},
         {CityFile, &texts.City},
+        {UpgradesFile, &texts.Upgrades},
     }};
     for (const auto& [name, text] : files) {
         std::string error;
@@ -1072,6 +1087,7 @@ LoadResult ContentLoader::Parse(const ContentTexts& texts)
         auto abilities = ParseDocument(AbilitiesFile, texts.Abilities, errors);
         auto stations = ParseDocument(StationsFile, texts.Stations, errors);
         auto city = ParseDocument(CityFile, texts.City, errors);
+        auto upgrades = ParseDocument(UpgradesFile, texts.Upgrades, errors);
         // Later files refer to earlier ones; with a file unreadable, every reference into it would
         // be reported as well and bury the one line that matters.
         if (!errors.Empty()) {
@@ -1083,6 +1099,7 @@ LoadResult ContentLoader::Parse(const ContentTexts& texts)
         loader.LoadAbilities(*abilities);
         loader.LoadStations(*stations);
         loader.LoadCity(*city);
+        loader.LoadUpgrades(*upgrades);
         if (errors.Empty())
             result.Database = loader.TakeDatabase();
     } catch (const std::exception& e) {

@@ -21,12 +21,13 @@ struct LoadResult {
     bool Succeeded() const { return Database.has_value(); }
 };
 
-/// The texts of the four content files; a file left empty (nothing, not "") counts as missing.
+/// The texts of the content files; a file left empty (nothing, not "") counts as missing.
 struct ContentTexts {
     std::optional<std::string> Fractions;
     std::optional<std::string> Abilities;
     std::optional<std::string> Stations;
     std::optional<std::string> City;
+    std::optional<std::string> Upgrades;
 };
 
 /// Reads and validates the design data (fractions, ability texts, stations) and the city map. It
@@ -63,6 +64,8 @@ public:
     static constexpr std::string_view AbilitiesFile = "abilities.json";
     static constexpr std::string_view StationsFile = "stations.json";
     static constexpr std::string_view CityFile = "city.json";
+    /// Read by UpgradesContentLoader, which says what it checks.
+    static constexpr std::string_view UpgradesFile = "upgrades.json";
     /// How far (world units) a location's car stop point may be from the segment it stands on.
     static constexpr float RoadTolerance = 0.05f;
     /// How far (world units) a slot's connected segment may be from the slot's car stop point; the car
@@ -72,7 +75,7 @@ public:
     /// The whole file, or nothing with the reason in `error`.
     using FileReader = std::function<std::optional<std::string>(const std::filesystem::path&, std::string* error)>;
 
-    /// Reads the four files from `folder` through the engine's file access.
+    /// Reads the content files from `folder` through the engine's file access.
     static LoadResult LoadFolder(const std::filesystem::path& folder);
     static LoadResult LoadFolder(const std::filesystem::path& folder, const FileReader& readFile);
     static LoadResult Parse(const ContentTexts& texts);

@@ -21,6 +21,7 @@ class LevelProgressBarUI;
 class StationPanelUI;
 class StationPlace;
 class UpgradeItem;
+class UpgradesItemMenuUI;
 class Zone;
 struct WorldData;
 
@@ -48,14 +49,6 @@ public:
     static constexpr double DefaultAddEditorGems = 1000;
     static constexpr int DefaultAddEditorKeys = 5;
 
-    /// What the manager needs of the upgrades shop, which supplies it once its catalogue exists:
-    /// the offers a zone sells that are not bought yet (in catalogue order) and an offer's price.
-    /// Without a catalogue every zone offers nothing.
-    struct UpgradeCatalogue {
-        std::function<std::vector<UpgradeItem*>(const Zone&)> GetLockedItems;
-        std::function<double(const UpgradeItem&)> Price;
-    };
-
     // Scene data.
     const std::vector<engine::Ref<Zone>>& Zones() const { return _zones; }
     /// Every zone in designer order; the second is the police station's zone.
@@ -81,8 +74,9 @@ public:
     void SetMainWorldData(std::shared_ptr<WorldData> worldData) { _mainWorldData = std::move(worldData); }
     LevelProgressBarUI* ProgressBar() const { return _progressBar.Get(); }
     void SetProgressBar(engine::Ref<LevelProgressBarUI> progressBar) { _progressBar = std::move(progressBar); }
-    const UpgradeCatalogue& Upgrades() const { return _upgradeCatalogue; }
-    void SetUpgradeCatalogue(UpgradeCatalogue catalogue) { _upgradeCatalogue = std::move(catalogue); }
+    /// The shop panel, tested by AreAllPopUpClosed.
+    UpgradesItemMenuUI* UpgradesItemMenu() const { return _upgradesItemMenu.Get(); }
+    void SetUpgradesItemMenu(engine::Ref<UpgradesItemMenuUI> menu) { _upgradesItemMenu = std::move(menu); }
     /// Raised as the last step of the start sequence.
     engine::Action<>& WhenStart() { return _whenStart; }
 
@@ -119,7 +113,8 @@ public:
     void AddUpgradeLoadingTimeReductionFactor(float loadingEfficiencyFactor);
     void AddUpgradeDetectReductionFactor(float detectEfficiencyFactor);
     void ApplyAllUnlockedUpgrades();
-    /// The offers of the unlocked zones in zone order, stopping at the first locked zone.
+    /// The offers not bought yet of the unlocked zones in zone order, stopping at the first locked
+    /// zone. The offers belong to the zones' catalogues, which outlive the scene.
     void SetAvailableUpgrades();
     void TryRemoveUpgrade(UpgradeItem* item);
 
@@ -195,7 +190,7 @@ private:
     engine::Ref<StationPanelUI> _stationPanel;
     std::shared_ptr<WorldData> _mainWorldData;
     engine::Ref<LevelProgressBarUI> _progressBar;
-    UpgradeCatalogue _upgradeCatalogue;
+    engine::Ref<UpgradesItemMenuUI> _upgradesItemMenu;
     std::vector<UpgradeItem*> _currentAvailableUpgrades;
     engine::Vec3 _previewCameraStart{};
     engine::Vec3 _previewCameraEnd{};

@@ -33,6 +33,7 @@
 #include "game/hud/CurrencyExplosionAnimationUI.hpp"
 #include "game/scenes/SceneAreaPlacement.hpp"
 #include "game/scenes/StationPanelLayout.hpp"
+#include "game/scenes/UpgradesMenuLayout.hpp"
 #include "game/stations/StationPanelUI.hpp"
 #include "game/stations/StationPlace.hpp"
 #include "game/stations/StationPlaceCoinsAnimation.hpp"
@@ -46,6 +47,7 @@
 #include "game/traffic/RoadManager.hpp"
 #include "game/traffic/RoadSegment.hpp"
 #include "game/traffic/Zone.hpp"
+#include "game/upgrades/UpgradesItemMenuUI.hpp"
 #include "kit/CanvasGroupUtilities.hpp"
 #include "kit/EventManager.hpp"
 #include "kit/pooling/ObjectsPoolManager.hpp"
@@ -446,6 +448,7 @@ private:
         zone.SetRoadSegments(std::move(roads));
 
         zone.SetStationPlace(&BuildStationPlace(root, data.StationPlace));
+        zone.SetUpgradesItemDataContainer(_content.FindUpgradesContainerOfZone(data.ZoneName));
 
         GameObject& locationsRoot = _app.CreateGameObject("Locations", &root);
         std::vector<Ref<Location>> locations;
@@ -600,7 +603,9 @@ private:
         cash.PoolSize = GameplayScene::CashExplosionPoolSize;
         cash.Template = CashExplosionTemplate(Skeleton(_app, GameplaySceneArt::CashExplosionSkeleton));
         cash.Parent = &effects;
-        _pools->SetInitialPoolsDescriptions({cash});
+        _shop = UpgradesMenuLayout::Build(canvas, CashExplosionTemplate(Skeleton(_app, GameplaySceneArt::CashExplosionSkeleton)));
+        panelCanvasObject.GetComponent<GameplayUI>()->SetUpgradesItemMenuUI(_shop.Menu);
+        _pools->SetInitialPoolsDescriptions({cash, _shop.CashExplosionPool});
     }
 
     void WireManagers()
@@ -611,6 +616,7 @@ private:
         _gameplay->SetCarInitialSpeed(_city.Car.InitialSpeed);
         _gameplay->SetPreviewCamera(_city.Camera.PreviewCameraStart, _city.Camera.PreviewCameraEnd);
         _gameplay->SetStationPanel(_stationPanel);
+        _gameplay->SetUpgradesItemMenu(_shop.Menu);
         _gameplay->SetMainWorldData(_worldData);
         _gameplay->SetProgressBar(_hud.LevelProgressBar);
         _locations->SetLocations(std::move(_allLocations));
@@ -633,6 +639,7 @@ private:
     kit::ObjectsPoolManager* _pools = nullptr;
     StationPanelUI* _stationPanel = nullptr;
     GameplayHudLayout::Built _hud;
+    UpgradesMenuLayout::Built _shop;
     std::shared_ptr<WorldData> _worldData;
     engine::RectTransform* _cityCanvas = nullptr;
     std::vector<SceneAreaPlacement*> _areas;

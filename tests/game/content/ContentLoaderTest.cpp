@@ -35,10 +35,11 @@ struct FixtureDocuments {
     json Abilities = json::parse(ReadText(FixtureFolder / "abilities.json"));
     json Stations = json::parse(ReadText(FixtureFolder / "stations.json"));
     json City = json::parse(ReadText(FixtureFolder / "city.json"));
+    json Upgrades = json::parse(ReadText(FixtureFolder / "upgrades.json"));
 
     LoadResult Load() const
     {
-        return ContentLoader::Parse({Fractions.dump(), Abilities.dump(), Stations.dump(), City.dump()});
+        return ContentLoader::Parse({Fractions.dump(), Abilities.dump(), Stations.dump(), City.dump(), Upgrades.dump()});
     }
 };
 
@@ -322,7 +323,7 @@ TEST(ContentLoader, BadJsonReportsLineAndColumn)
 {
     FixtureDocuments documents;
     ContentTexts texts{documents.Fractions.dump(), documents.Abilities.dump(), documents.Stations.dump(),
-                       "{\n  \"version\": 1,\n  \"car\": }\n"};
+                       "{\n  \"version\": 1,\n  \"car\": }\n", documents.Upgrades.dump()};
     const LoadResult result = ContentLoader::Parse(texts);
     EXPECT_FALSE(result.Succeeded());
     EXPECT_TRUE(HasLineStartingWith(result, "city.json: line 3, column 10: syntax error")) << Joined(result.Errors);
@@ -342,7 +343,8 @@ TEST(ContentLoader, EmptyAndNonObjectDocumentsAreReported)
     };
     for (const auto& c : cases) {
         const LoadResult result =
-            ContentLoader::Parse({documents.Fractions.dump(), documents.Abilities.dump(), documents.Stations.dump(), c.Text});
+            ContentLoader::Parse({documents.Fractions.dump(), documents.Abilities.dump(), documents.Stations.dump(), c.Text,
+                                  documents.Upgrades.dump()});
         EXPECT_FALSE(result.Succeeded()) << c.Text;
         EXPECT_TRUE(HasLineStartingWith(result, c.Expected)) << c.Text << Joined(result.Errors);
     }
@@ -358,7 +360,7 @@ TEST(ContentLoader, MissingFilesAreReported)
         << Joined(fromDisk.Errors);
     EXPECT_FALSE(HasLineStartingWith(fromDisk, "fractions.json")) << Joined(fromDisk.Errors);
 
-    const LoadResult fromTexts = ContentLoader::Parse({std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    const LoadResult fromTexts = ContentLoader::Parse({std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
     EXPECT_TRUE(HasLine(fromTexts, "abilities.json: missing file")) << Joined(fromTexts.Errors);
 }
 
