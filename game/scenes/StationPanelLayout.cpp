@@ -17,6 +17,7 @@
 #include "game/hud/StarIconUI.hpp"
 #include "game/stations/PanelBonusItemUI.hpp"
 #include "game/stations/StationPanelUI.hpp"
+#include "game/upgrades/ExtraUpgradePopUpUI.hpp"
 
 #include <memory>
 #include <utility>
@@ -202,6 +203,7 @@ engine::Prefab ExtraUpgradePopUpTemplate()
         text.SetBold(true);
         text.SetColor(RewardInk);
         text.SetRaycastTarget(false);
+        popUp.AddComponent<ExtraUpgradePopUpUI>().SetExtraUpgradeText(&text);
     });
 }
 

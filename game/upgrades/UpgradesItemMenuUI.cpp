@@ -13,6 +13,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace civic::game {
 namespace {
 
@@ -130,6 +132,23 @@ void UpgradesItemMenuUI::OnUpgradeItemBuy(UpgradeItem* upgradeItem)
         _onTutorialUpgradeItemBuy.Invoke();
         HidePanel();
     }
+}
+
+bool UpgradesItemMenuUI::TryBuyUpgrade(UpgradeItem* upgradeItem)
+{
+    auto* gameplay = Gameplay();
+    if (!gameplay || !upgradeItem || !upgradeItem->UpgradeItemData())
+        return false;
+    const auto& available = gameplay->CurrentAvailableUpgrades();
+    if (std::ranges::find(available, upgradeItem) == available.end() || upgradeItem->UpgradeItemData()->IsPurchased()
+        || gameplay->CurrencyAmount() < upgradeItem->Price())
+        return false;
+    upgradeItem->PurchaseAndApply();
+    OnUpgradeItemBuy(upgradeItem);
+    // A card of the offer would otherwise stay for sale.
+    if (IsOpen())
+        CreateUpgradeItems();
+    return true;
 }
 
 void UpgradesItemMenuUI::CheckForNotification(double amount)

@@ -76,6 +76,10 @@ public:
     /// A card's purchase: the offer leaves the available list; the first one after the arrow was
     /// shown also hides the arrow, tells the tutorial and closes the panel.
     void OnUpgradeItemBuy(UpgradeItem* upgradeItem);
+    /// A purchase from code (the simulator's bot), the way a card buys: does nothing and answers
+    /// false unless `upgradeItem` is on the available list, not bought and affordable; then buys and
+    /// applies it and hands it to OnUpgradeItemBuy. An open panel rebuilds its cards.
+    bool TryBuyUpgrade(UpgradeItem* upgradeItem);
     /// Shows the badge exactly when some available offer not bought yet costs no more than `amount`.
     void CheckForNotification(double amount);
     void OnCashAmountChanged(double amount) override;
