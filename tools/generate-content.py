@@ -486,8 +486,7 @@ UPGRADES = {
     "Old Town": [
         ("faster_trucks", "speed", 0.25, 30, "Faster trucks", "Recycling trucks of Old Town drive 25% faster"),
         ("quick_loaders", "loading", 0.5, 120, "Quick loaders", "Cars at every station load 50% faster"),
-        ("neighbourhood_watch", "detect", 0.25, 350, "Neighbourhood watch",
-         "New problems show up 25% more often"),
+        ("neighbourhood_watch", "detect", 0.25, 350, "Street watch", "New problems show up 25% more often"),
         ("deposit_refund", "revenue", 0.1, 900, "Deposit refund", "Every payout in the city is 10% bigger"),
     ],
     "Market Square": [
@@ -496,9 +495,9 @@ UPGRADES = {
         ("bigger_fines", "revenue", 0.1, 4e3, "Bigger fines", "Every payout in the city is 10% bigger"),
     ],
     "Riverside": [
-        ("faster_engines", "speed", 0.25, 6e3, "Faster fire engines", "Fire engines of Riverside drive 25% faster"),
+        ("faster_engines", "speed", 0.25, 6e3, "Speedy engines", "Fire engines of Riverside drive 25% faster"),
         ("hydrant_map", "loading", 0.5, 20e3, "Hydrant map", "Cars at every station load 50% faster"),
-        ("turbo_engines", "speed", 0.5, 60e3, "Turbo fire engines", "Fire engines of Riverside drive 50% faster"),
+        ("turbo_engines", "speed", 0.5, 60e3, "Turbo engines", "Fire engines of Riverside drive 50% faster"),
     ],
     "Hospital Hill": [
         ("faster_ambulances", "speed", 0.25, 80e3, "Faster ambulances",
@@ -517,7 +516,7 @@ UPGRADES = {
         ("street_sensors", "detect", 0.25, 400e6, "Street sensors", "New problems show up 25% more often"),
     ],
     "Harbor": [
-        ("faster_vans", "speed", 0.25, 2.5e9, "Faster utility vans", "Utility vans of Harbor drive 25% faster"),
+        ("faster_vans", "speed", 0.25, 2.5e9, "Faster vans", "Utility vans of Harbor drive 25% faster"),
         ("smart_grid", "detect", 0.25, 8e9, "Smart grid", "New problems show up 25% more often"),
         ("harbor_tolls", "revenue", 0.2, 20e9, "Harbor tolls", "Every payout in the city is 20% bigger"),
     ],

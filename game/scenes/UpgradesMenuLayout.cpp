@@ -136,7 +136,8 @@ engine::Prefab CardTemplate(std::shared_ptr<const engine::SkeletonData> buttonAr
         Box(rect, "Face", CardColor, {0, 2}, {CardSize.x - 8, CardSize.y - 10});
         auto& icon = Box(rect, "Icon", Color::White(), {-CardSize.x / 2 + 100, 0}, CardIconSize);
         icon.SetPreserveAspect(true);
-        auto& name = Label(rect, "Name", 48, Ink, {-40, 48}, {420, 70}, true, engine::TextAnchor::MiddleLeft);
+        // Names up to about 17 letters fit beside the buy button.
+        auto& name = Label(rect, "Name", 44, Ink, {-40, 48}, {420, 70}, true, engine::TextAnchor::MiddleLeft);
         auto& description =
             Label(rect, "Description", 32, SoftInk, {-40, -34}, {420, 104}, false, engine::TextAnchor::UpperLeft);
         description.SetWrap(true);

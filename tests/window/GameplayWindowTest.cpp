@@ -18,6 +18,8 @@
 #include "game/stations/StationPanelUI.hpp"
 #include "game/stations/StationPlace.hpp"
 #include "game/traffic/Zone.hpp"
+#include "game/upgrades/UpgradeItem.hpp"
+#include "game/upgrades/UpgradesItemMenuUI.hpp"
 
 #include <gtest/gtest.h>
 
@@ -180,4 +182,35 @@ TEST_F(GameplayInWindow, TopPanelShowsTheWalletAndATapOnTheFirstStationOpensItsP
         EXPECT_TRUE(panel->IsOpen());
         KeepScreenshot(*app, "station-panel-upgrade.png");
     }
+}
+
+TEST_F(GameplayInWindow, TheShopButtonOpensTheUpgradesPanelOverTheCity)
+{
+    ASSERT_TRUE(app);
+    app->StepSeconds(4);
+    auto* manager = game::GameplayManager::Instance();
+    game::UpgradesItemMenuUI* menu = manager->UpgradesItemMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_FALSE(menu->IsOpen());
+    ASSERT_FALSE(manager->CurrentAvailableUpgrades().empty());
+    // Enough for the first offer only, so that live and dead buy buttons show side by side.
+    manager->Currency().SetAmount(manager->CurrentAvailableUpgrades().front()->Price());
+
+    // The shop button sits in the bottom-right corner: a tap there, in window pixels (y up).
+    Tap({Width - 20.0f - 85.0f / 2, 20.0f + 85.0f / 2});
+    app->StepSeconds(0.5);
+    ASSERT_TRUE(menu->IsOpen());
+    EXPECT_FALSE(manager->AreAllPopUpClosed());
+
+    test::TempDir shots;
+    const auto shot = shots.Path() / "shop.png";
+    std::string error;
+    ASSERT_TRUE(app->Display().SaveScreenshot(shot, &error)) << error;
+    KeepScreenshot(*app, "shop.png");
+    auto image = PngImage::Load(shot, &error);
+    ASSERT_TRUE(image) << error;
+    // The panel's cream face fills the middle of the screen.
+    const auto middle = image->At(Width / 2, Height / 2);
+    EXPECT_GT(middle[0], 200);
+    EXPECT_GT(middle[1], 200);
 }
