@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Writes the default city's design data: content/fractions.json, content/abilities.json,
-content/stations.json, content/city.json and content/tasks.json.
+content/stations.json, content/city.json, content/tasks.json and content/upgrades.json.
 
 The output is deterministic: identifiers are name-based UUIDs (version 5) of the asset's kind and
 stable id, so re-running the script never changes a GUID that players' saves are keyed by. Never
 rename an id below once a build has shipped; add new ones instead.
 
-    tools/generate-content.py            # write the five files
+    tools/generate-content.py            # write the files
     tools/generate-content.py --check    # exit 1 when the committed files differ from the output
     tools/generate-content.py --report   # print the balance model's timeline (see content/README.md)
 """
@@ -544,6 +544,107 @@ def dump(data):
     return write(data, 0) + "\n"
 
 
+# --- Upgrades shop -----------------------------------------------------------------------------------
+#
+# Per zone, cheapest first: (id, kind, value, price, name, description). Speed upgrades ("speed")
+# serve the zone's own station; the other kinds reach every station or location. An early offer is
+# affordable a few minutes after its zone opens, the last costs about as much as the zone's station
+# upgrades near their top (see civic-sim --report).
+
+UPGRADE_KINDS = {
+    "speed": ("CarsSpeedMultiplier", "speedMultiplier"),
+    "loading": ("ProblemSolvingTime", "loadingTimeReduction"),
+    "detect": ("DetectProblemFaster", "detectReduction"),
+    "revenue": ("RevenueIncrease", "revenueMultiplier"),
+}
+UPGRADE_ICONS = {"loading": "upgrade_loading", "detect": "upgrade_detect", "revenue": "upgrade_revenue"}
+
+UPGRADES = {
+    "Old Town": [
+        ("faster_trucks", "speed", 0.25, 30, "Faster trucks", "Recycling trucks of Old Town drive 25% faster"),
+        ("quick_loaders", "loading", 0.5, 120, "Quick loaders", "Cars at every station load 50% faster"),
+        ("neighbourhood_watch", "detect", 0.25, 350, "Street watch", "New problems show up 25% more often"),
+        ("deposit_refund", "revenue", 0.1, 900, "Deposit refund", "Every payout in the city is 10% bigger"),
+    ],
+    "Market Square": [
+        ("faster_patrols", "speed", 0.25, 500, "Faster patrols", "Police cars of Market Square drive 25% faster"),
+        ("radio_dispatch", "detect", 0.25, 1.5e3, "Radio dispatch", "New problems show up 25% more often"),
+        ("bigger_fines", "revenue", 0.1, 4e3, "Bigger fines", "Every payout in the city is 10% bigger"),
+    ],
+    "Riverside": [
+        ("faster_engines", "speed", 0.25, 6e3, "Speedy engines", "Fire engines of Riverside drive 25% faster"),
+        ("hydrant_map", "loading", 0.5, 20e3, "Hydrant map", "Cars at every station load 50% faster"),
+        ("turbo_engines", "speed", 0.5, 60e3, "Turbo engines", "Fire engines of Riverside drive 50% faster"),
+    ],
+    "Hospital Hill": [
+        ("faster_ambulances", "speed", 0.25, 80e3, "Faster ambulances",
+         "Ambulances of Hospital Hill drive 25% faster"),
+        ("emergency_hotline", "detect", 0.25, 250e3, "Emergency hotline", "New problems show up 25% more often"),
+        ("health_insurance", "revenue", 0.15, 800e3, "Health insurance", "Every payout in the city is 15% bigger"),
+    ],
+    "Garden District": [
+        ("faster_sweepers", "speed", 0.25, 2e6, "Faster sweepers", "Sweepers of Garden District drive 25% faster"),
+        ("night_shift", "loading", 0.5, 6e6, "Night shift", "Cars at every station load 50% faster"),
+        ("tidy_city_award", "revenue", 0.15, 15e6, "Tidy city award", "Every payout in the city is 15% bigger"),
+    ],
+    "Mill Quarter": [
+        ("express_trucks", "speed", 0.25, 50e6, "Express trucks", "Recycling trucks of Mill Quarter drive 25% faster"),
+        ("sorting_robots", "loading", 0.5, 150e6, "Sorting robots", "Cars at every station load 50% faster"),
+        ("street_sensors", "detect", 0.25, 400e6, "Street sensors", "New problems show up 25% more often"),
+    ],
+    "Harbor": [
+        ("faster_vans", "speed", 0.25, 2.5e9, "Faster vans", "Utility vans of Harbor drive 25% faster"),
+        ("smart_grid", "detect", 0.25, 8e9, "Smart grid", "New problems show up 25% more often"),
+        ("harbor_tolls", "revenue", 0.2, 20e9, "Harbor tolls", "Every payout in the city is 20% bigger"),
+    ],
+    "Uptown": [
+        ("interceptors", "speed", 0.25, 100e9, "Interceptors", "Police cars of Uptown drive 25% faster"),
+        ("dispatch_centre", "loading", 0.5, 300e9, "Dispatch centre", "Cars at every station load 50% faster"),
+        ("city_hall_grant", "revenue", 0.2, 800e9, "City hall grant", "Every payout in the city is 20% bigger"),
+    ],
+    "Skyline Heights": [
+        ("fire_drones", "speed", 0.3, 6e12, "Fire drones", "Fire engines of Skyline Heights drive 30% faster"),
+        ("skyline_lookout", "detect", 0.3, 20e12, "Skyline lookout", "New problems show up 30% more often"),
+        ("golden_skyline", "revenue", 0.25, 50e12, "Golden skyline", "Every payout in the city is 25% bigger"),
+    ],
+}
+
+
+def zone_id(name):
+    return name.lower().replace(" ", "_")
+
+
+def build_upgrades():
+    stations = {s["id"]: s for s in STATIONS}
+    upgrades, catalogues = [], []
+    for name, station_id, _area in ZONES:
+        station = stations[station_id]
+        zid = zone_id(name)
+        items = []
+        for uid, kind, value, price, title, description in UPGRADES[name]:
+            full_id = f"{zid}/{uid}"
+            kind_name, field = UPGRADE_KINDS[kind]
+            upgrade = {"id": full_id, "guid": guid("upgrade", full_id), "kind": kind_name, "name": title,
+                       "icon": UPGRADE_ICONS.get(kind, f"upgrade_speed_{station['fraction']}"),
+                       "description": description}
+            if kind == "speed":
+                upgrade["fraction"] = station["fraction"]
+                upgrade["stationIndex"] = station["index"]
+            upgrade[field] = value
+            upgrades.append(upgrade)
+            items.append({"upgrade": full_id, "zone": name, "price": price})
+        catalogues.append({
+            "id": zid,
+            "guid": guid("upgrades", zid),
+            "zones": [name],
+            "iconRelations": [
+                {"upgradeItemType": UPGRADE_KINDS[k][0],
+                 "icon": UPGRADE_ICONS.get(k, f"upgrade_speed_{station['fraction']}")} for k in UPGRADE_KINDS],
+            "items": items,
+        })
+    return {"version": 1, "upgrades": upgrades, "catalogues": catalogues}
+
+
 # --- Balance model ---------------------------------------------------------------------------------
 
 def f32_pow(c, level):
@@ -733,6 +834,7 @@ def main():
         "stations.json": dump(build_stations()),
         "city.json": dump(build_city()),
         "tasks.json": dump(build_tasks()),
+        "upgrades.json": dump(build_upgrades()),
     }
     stale = []
     for name, text in files.items():

@@ -24,4 +24,18 @@ std::shared_ptr<const StationData> ContentDatabase::FindStation(std::string_view
     return FindById(Stations, id);
 }
 
+std::shared_ptr<const UpgradeItemData> ContentDatabase::FindUpgrade(std::string_view id) const
+{
+    return FindById(Upgrades, id);
+}
+
+std::shared_ptr<UpgradesItemDataContainer> ContentDatabase::FindUpgradesContainerOfZone(std::string_view zoneName) const
+{
+    for (const auto& catalogue : UpgradeCatalogues)
+        for (const auto& zone : catalogue.Zones)
+            if (zone == zoneName)
+                return catalogue.Container;
+    return nullptr;
+}
+
 } // namespace civic::game

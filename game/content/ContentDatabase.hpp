@@ -4,6 +4,8 @@
 #include "game/cards/FractionConfig.hpp"
 #include "game/content/CityMap.hpp"
 #include "game/stations/StationData.hpp"
+#include "game/upgrades/UpgradeItemData.hpp"
+#include "game/upgrades/UpgradesItemDataContainer.hpp"
 
 #include <memory>
 #include <string>
@@ -32,10 +34,23 @@ struct ContentDatabase {
     CityMap City;
     /// The task chain.
     std::shared_ptr<const TaskDataContainer> Tasks;
+    /// Every upgrade for sale, in file order.
+    std::vector<NamedAsset<const UpgradeItemData>> Upgrades;
+    /// An upgrade catalogue and the names of the zones that refer to it (each zone to one at most).
+    struct UpgradeCatalogue {
+        std::string Id;
+        std::shared_ptr<UpgradesItemDataContainer> Container;
+        std::vector<std::string> Zones;
+    };
+    /// In file order.
+    std::vector<UpgradeCatalogue> UpgradeCatalogues;
 
     /// None for an unknown id.
     std::shared_ptr<const FractionConfig> FindFraction(std::string_view id) const;
     std::shared_ptr<const StationData> FindStation(std::string_view id) const;
+    std::shared_ptr<const UpgradeItemData> FindUpgrade(std::string_view id) const;
+    /// The catalogue the zone named `zoneName` refers to; none when it has none.
+    std::shared_ptr<UpgradesItemDataContainer> FindUpgradesContainerOfZone(std::string_view zoneName) const;
 };
 
 } // namespace civic::game

@@ -5,6 +5,7 @@
 #include "game/content/JsonNode.hpp"
 #include "game/content/TaskContentLoader.hpp"
 #include "game/tasks/TaskDataContainer.hpp"
+#include "game/content/UpgradesContentLoader.hpp"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -223,6 +224,7 @@ public:
     void LoadStations(const json& document);
     void LoadCity(const json& document);
     void LoadTasks(const json& document);
+    void LoadUpgrades(const json& document);
 
     ContentDatabase TakeDatabase() { return std::move(_database); }
 
@@ -1071,6 +1073,18 @@ void Loader::LoadTasks(const json& document)
                             [this](const JsonNode& node) { return ReadGuid(node); }, _declaredFractions);
 }
 
+void Loader::LoadUpgrades(const json& document)
+{
+    std::set<std::string, std::less<>> zones;
+    for (const auto& [name, path] : _zoneNames)
+        zones.insert(name);
+    UpgradesContentLoader::Load(document, {.Database = _database,
+                                           .Errors = _errors,
+                                           .ReadGuid = [this](const JsonNode& node) { return ReadGuid(node); },
+                                           .DeclaredFractions = _declaredFractions,
+                                           .DeclaredZones = zones});
+}
+
 } // namespace
 
 LoadResult ContentLoader::LoadFolder(const std::filesystem::path& folder)
@@ -1082,12 +1096,13 @@ LoadResult ContentLoader::LoadFolder(const std::filesystem::path& folder, const 
 {
     LoadResult result;
     ContentTexts texts;
-    const std::array<std::pair<std::string_view, std::optional<std::string>*>, 5> files = {{
+    const std::array<std::pair<std::string_view, std::optional<std::string>*>, 6> files = {{
         {FractionsFile, &texts.Fractions},
         {AbilitiesFile, &texts.Abilities},
         {StationsFile, &texts.Stations},
         {CityFile, &texts.City},
         {TasksFile, &texts.Tasks},
+        {UpgradesFile, &texts.Upgrades},
     }};
     for (const auto& [name, text] : files) {
         std::string error;
@@ -1110,6 +1125,7 @@ LoadResult ContentLoader::Parse(const ContentTexts& texts)
         auto stations = ParseDocument(StationsFile, texts.Stations, errors);
         auto city = ParseDocument(CityFile, texts.City, errors);
         auto tasks = ParseDocument(TasksFile, texts.Tasks, errors);
+        auto upgrades = ParseDocument(UpgradesFile, texts.Upgrades, errors);
         // Later files refer to earlier ones; with a file unreadable, every reference into it would
         // be reported as well and bury the one line that matters.
         if (!errors.Empty()) {
@@ -1122,6 +1138,7 @@ LoadResult ContentLoader::Parse(const ContentTexts& texts)
         loader.LoadStations(*stations);
         loader.LoadCity(*city);
         loader.LoadTasks(*tasks);
+        loader.LoadUpgrades(*upgrades);
         if (errors.Empty())
             result.Database = loader.TakeDatabase();
     } catch (const std::exception& e) {

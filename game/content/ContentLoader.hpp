@@ -28,6 +28,7 @@ struct ContentTexts {
     std::optional<std::string> Stations;
     std::optional<std::string> City;
     std::optional<std::string> Tasks;
+    std::optional<std::string> Upgrades;
 };
 
 /// Reads and validates the design data (fractions, ability texts, stations) and the city map. It
@@ -66,6 +67,8 @@ public:
     static constexpr std::string_view CityFile = "city.json";
     /// The task chain; what it checks is listed on TaskContentLoader.
     static constexpr std::string_view TasksFile = "tasks.json";
+    /// Read by UpgradesContentLoader, which says what it checks.
+    static constexpr std::string_view UpgradesFile = "upgrades.json";
     /// How far (world units) a location's car stop point may be from the segment it stands on.
     static constexpr float RoadTolerance = 0.05f;
     /// How far (world units) a slot's connected segment may be from the slot's car stop point; the car

@@ -18,6 +18,8 @@
 #include "game/traffic/LocationsManager.hpp"
 #include "game/traffic/UnlockAreas.hpp"
 #include "game/traffic/Zone.hpp"
+#include "game/upgrades/UpgradeItem.hpp"
+#include "game/upgrades/UpgradesItemMenuUI.hpp"
 
 #include <algorithm>
 
@@ -135,9 +137,7 @@ void GameplayManager::SetAvailableUpgrades()
         // Offers behind a locked zone stay hidden even when a later zone is unlocked.
         if (!zone->IsUnlocked())
             break;
-        if (!_upgradeCatalogue.GetLockedItems)
-            continue;
-        for (UpgradeItem* item : _upgradeCatalogue.GetLockedItems(*zone))
+        for (UpgradeItem* item : zone->GetLockedItems())
             _currentAvailableUpgrades.push_back(item);
     }
 }
@@ -237,11 +237,12 @@ int GameplayManager::GetStationPlaceCurrentUpgradeLevel(const FractionConfig* fr
 
 bool GameplayManager::AreAllPopUpClosed() const
 {
-    // The upgrades menu, the scene-upgrades panel and the vaults panel join this test as their
-    // systems arrive; a panel that does not exist is closed.
+    // The scene-upgrades panel and the vaults panel join this test as their systems arrive; a panel
+    // that does not exist is closed.
     const bool taskPopUpClosed = !_taskManager || !_taskManager->IsPopUpOpen();
     const bool stationPanelClosed = !_stationPanel || !_stationPanel->IsOpen();
-    return taskPopUpClosed && stationPanelClosed;
+    const bool upgradesMenuClosed = !_upgradesItemMenu || !_upgradesItemMenu->IsOpen();
+    return taskPopUpClosed && stationPanelClosed && upgradesMenuClosed;
 }
 
 double GameplayManager::GetCashForTrashRevenue() const
@@ -276,9 +277,9 @@ void GameplayManager::ClaimDoubleReward()
 
 void GameplayManager::AdjustUpgradePrice()
 {
-    if (_currentAvailableUpgrades.empty() || !_upgradeCatalogue.Price || !_currentAvailableUpgrades.front())
+    if (_currentAvailableUpgrades.empty() || !_currentAvailableUpgrades.front())
         return;
-    const double price = _upgradeCatalogue.Price(*_currentAvailableUpgrades.front());
+    const double price = _currentAvailableUpgrades.front()->Price();
     const double cash = CurrencyAmount();
     if (price > cash)
         AddMoney(price - cash);

@@ -24,6 +24,7 @@ class TaskManager;
 class UnlockAreas;
 class UpgradeItem;
 class WelcomeBackMenu;
+class UpgradesItemMenuUI;
 class Zone;
 struct WorldData;
 
@@ -50,14 +51,6 @@ public:
     static constexpr double DefaultAddEditorMoney = 1000;
     static constexpr double DefaultAddEditorGems = 1000;
     static constexpr int DefaultAddEditorKeys = 5;
-
-    /// What the manager needs of the upgrades shop, which supplies it once its catalogue exists:
-    /// the offers a zone sells that are not bought yet (in catalogue order) and an offer's price.
-    /// Without a catalogue every zone offers nothing.
-    struct UpgradeCatalogue {
-        std::function<std::vector<UpgradeItem*>(const Zone&)> GetLockedItems;
-        std::function<double(const UpgradeItem&)> Price;
-    };
 
     // Scene data.
     const std::vector<engine::Ref<Zone>>& Zones() const { return _zones; }
@@ -92,8 +85,9 @@ public:
     void SetTaskManager(engine::Ref<game::TaskManager> taskManager) { _taskManager = std::move(taskManager); }
     game::UnlockAreas* UnlockAreas() const { return _unlockAreas.Get(); }
     void SetUnlockAreas(engine::Ref<game::UnlockAreas> unlockAreas) { _unlockAreas = std::move(unlockAreas); }
-    const UpgradeCatalogue& Upgrades() const { return _upgradeCatalogue; }
-    void SetUpgradeCatalogue(UpgradeCatalogue catalogue) { _upgradeCatalogue = std::move(catalogue); }
+    /// The shop panel, tested by AreAllPopUpClosed.
+    UpgradesItemMenuUI* UpgradesItemMenu() const { return _upgradesItemMenu.Get(); }
+    void SetUpgradesItemMenu(engine::Ref<UpgradesItemMenuUI> menu) { _upgradesItemMenu = std::move(menu); }
     /// Raised as the last step of the start sequence.
     engine::Action<>& WhenStart() { return _whenStart; }
 
@@ -130,7 +124,8 @@ public:
     void AddUpgradeLoadingTimeReductionFactor(float loadingEfficiencyFactor);
     void AddUpgradeDetectReductionFactor(float detectEfficiencyFactor);
     void ApplyAllUnlockedUpgrades();
-    /// The offers of the unlocked zones in zone order, stopping at the first locked zone.
+    /// The offers not bought yet of the unlocked zones in zone order, stopping at the first locked
+    /// zone. The offers belong to the zones' catalogues, which outlive the scene.
     void SetAvailableUpgrades();
     void TryRemoveUpgrade(UpgradeItem* item);
 
@@ -207,7 +202,7 @@ private:
     engine::Ref<game::WelcomeBackMenu> _welcomeBackMenu;
     engine::Ref<game::TaskManager> _taskManager;
     engine::Ref<game::UnlockAreas> _unlockAreas;
-    UpgradeCatalogue _upgradeCatalogue;
+    engine::Ref<UpgradesItemMenuUI> _upgradesItemMenu;
     std::vector<UpgradeItem*> _currentAvailableUpgrades;
     engine::Vec3 _previewCameraStart{};
     engine::Vec3 _previewCameraEnd{};

@@ -6,6 +6,7 @@
 #include "engine/world/Camera.hpp"
 #include "game/stations/StationPanelUI.hpp"
 #include "game/stations/StationPlace.hpp"
+#include "game/upgrades/UpgradesItemMenuUI.hpp"
 #include "kit/EventManager.hpp"
 
 namespace civic::game {
@@ -82,8 +83,8 @@ void GameplayUI::CloseAllPopUp()
 {
     if (auto* panel = _stationPanelUI.Get())
         panel->Hide();
-    // The shop's HidePanel() follows here once UpgradesItemMenuUI exists; until then there is no
-    // shop panel to close.
+    if (auto* menu = _upgradesItemMenuUI.Get())
+        menu->HidePanel();
 }
 
 } // namespace civic::game

@@ -37,6 +37,7 @@
 #include "game/scenes/StationPanelLayout.hpp"
 #include "game/scenes/WelcomeBackLayout.hpp"
 #include "game/scenes/TaskPanelLayout.hpp"
+#include "game/scenes/UpgradesMenuLayout.hpp"
 #include "game/stations/StationPanelUI.hpp"
 #include "game/stations/StationPlace.hpp"
 #include "game/stations/StationPlaceCoinsAnimation.hpp"
@@ -53,6 +54,7 @@
 #include "game/traffic/UnlockAreaPlacement.hpp"
 #include "game/traffic/UnlockAreas.hpp"
 #include "game/traffic/Zone.hpp"
+#include "game/upgrades/UpgradesItemMenuUI.hpp"
 #include "kit/CanvasGroupUtilities.hpp"
 #include "kit/EventManager.hpp"
 #include "kit/pooling/ObjectsPoolManager.hpp"
@@ -442,6 +444,7 @@ private:
         zone.SetRoadSegments(std::move(roads));
 
         zone.SetStationPlace(&BuildStationPlace(root, data.StationPlace));
+        zone.SetUpgradesItemDataContainer(_content.FindUpgradesContainerOfZone(data.ZoneName));
 
         GameObject& locationsRoot = _app.CreateGameObject("Locations", &root);
         std::vector<Ref<Location>> locations;
@@ -600,7 +603,9 @@ private:
         cash.PoolSize = GameplayScene::CashExplosionPoolSize;
         cash.Template = CashExplosionTemplate(Skeleton(_app, GameplaySceneArt::CashExplosionSkeleton));
         cash.Parent = &effects;
-        _pools->SetInitialPoolsDescriptions({cash});
+        _shop = UpgradesMenuLayout::Build(canvas, CashExplosionTemplate(Skeleton(_app, GameplaySceneArt::CashExplosionSkeleton)));
+        panelCanvasObject.GetComponent<GameplayUI>()->SetUpgradesItemMenuUI(_shop.Menu);
+        _pools->SetInitialPoolsDescriptions({cash, _shop.CashExplosionPool});
     }
 
     void WireManagers()
@@ -611,6 +616,7 @@ private:
         _gameplay->SetCarInitialSpeed(_city.Car.InitialSpeed);
         _gameplay->SetPreviewCamera(_city.Camera.PreviewCameraStart, _city.Camera.PreviewCameraEnd);
         _gameplay->SetStationPanel(_stationPanel);
+        _gameplay->SetUpgradesItemMenu(_shop.Menu);
         _gameplay->SetMainWorldData(_worldData);
         _gameplay->SetProgressBar(_hud.LevelProgressBar);
         _gameplay->SetWelcomeBackMenu(_welcomeBackMenu);
@@ -638,6 +644,7 @@ private:
     GameplayHudLayout::Built _hud;
     WelcomeBackMenu* _welcomeBackMenu = nullptr;
     TaskPanelLayout::Built _tasks;
+    UpgradesMenuLayout::Built _shop;
     std::shared_ptr<WorldData> _worldData;
     engine::RectTransform* _cityCanvas = nullptr;
     std::vector<UnlockAreaPlacement*> _areas;

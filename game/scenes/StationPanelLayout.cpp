@@ -15,6 +15,7 @@
 #include "game/scenes/AnimatedButtonArt.hpp"
 #include "game/stations/PanelBonusItemUI.hpp"
 #include "game/stations/StationPanelUI.hpp"
+#include "game/upgrades/ExtraUpgradePopUpUI.hpp"
 
 #include <memory>
 #include <utility>
@@ -140,6 +141,7 @@ engine::Prefab ExtraUpgradePopUpTemplate()
         text.SetBold(true);
         text.SetColor(RewardInk);
         text.SetRaycastTarget(false);
+        popUp.AddComponent<ExtraUpgradePopUpUI>().SetExtraUpgradeText(&text);
     });
 }
 

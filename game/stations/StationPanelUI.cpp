@@ -21,6 +21,7 @@
 #include "game/stations/PanelBonusItemUI.hpp"
 #include "game/stations/StationData.hpp"
 #include "game/stations/StationPlace.hpp"
+#include "game/upgrades/ExtraUpgradePopUpUI.hpp"
 #include "kit/EventManager.hpp"
 #include "kit/pooling/ObjectsPoolManager.hpp"
 
@@ -183,7 +184,9 @@ void StationPanelUI::InstantiateStars(game::StationPlace& station, int level)
                     continue;
                 engine::GameObject& popUp
                     = App().Instantiate(_elements.ExtraUpgradePopUpTemplate, _elements.ExtraPopUpContainer.Get());
-                if (auto* text = popUp.GetComponentInChildren<engine::Text>(true))
+                if (auto* animated = popUp.GetComponentInChildren<ExtraUpgradePopUpUI>(true))
+                    animated->Initialize(reward->GetRewardText());
+                else if (auto* text = popUp.GetComponentInChildren<engine::Text>(true))
                     text->SetText(reward->GetRewardText());
             }
         }

@@ -66,7 +66,8 @@ public:
         /// Its root (or a child) carries a PanelBonusItemUI.
         engine::Prefab BonusItemTemplate;
         engine::Ref<engine::Transform> ExtraPopUpContainer;
-        /// A floating reward text: the first Text under its root receives the reward text.
+        /// A floating reward text: its ExtraUpgradePopUpUI is initialised with the reward text
+        /// (without one, the first Text under its root receives it).
         engine::Prefab ExtraUpgradePopUpTemplate;
     };
 

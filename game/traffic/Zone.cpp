@@ -11,6 +11,8 @@
 #include "game/traffic/Location.hpp"
 #include "game/traffic/RoadManager.hpp"
 #include "game/traffic/RoadSegment.hpp"
+#include "game/upgrades/UpgradeItem.hpp"
+#include "game/upgrades/UpgradesItemDataContainer.hpp"
 #include "kit/EventManager.hpp"
 
 namespace civic::game {
@@ -150,7 +152,17 @@ void Zone::AddDetectReductionFactor(float value)
 
 void Zone::ApplyUnlockedUpgrades()
 {
-    // Unfinished: the catalogue type arrives with the upgrades shop; until then no zone has one.
+    if (!_upgradesItemDataContainer)
+        return;
+    for (const UpgradeItem* item : _upgradesItemDataContainer->GetUnlockedUpgradeItemsData(_zoneName))
+        item->Apply();
+}
+
+std::vector<UpgradeItem*> Zone::GetLockedItems() const
+{
+    if (!_upgradesItemDataContainer)
+        return {};
+    return _upgradesItemDataContainer->GetLockedItemsData(_zoneName);
 }
 
 void Zone::PlayUnlockVideo()

@@ -20,6 +20,7 @@ namespace civic::game {
 class Location;
 class RoadSegment;
 class StationPlace;
+class UpgradeItem;
 class UpgradesItemDataContainer;
 
 /// One part of the city: a station place, its locations, the road segments of its streets, its
@@ -59,7 +60,7 @@ public:
     void SetRoadSegments(std::vector<engine::Ref<RoadSegment>> segments) { _roadSegments = std::move(segments); }
     game::StationPlace* StationPlace() const { return _stationPlace.Get(); }
     void SetStationPlace(engine::Ref<game::StationPlace> stationPlace) { _stationPlace = std::move(stationPlace); }
-    /// The upgrade catalogue; none until the upgrades shop is wired.
+    /// The upgrade catalogue, or none.
     const std::shared_ptr<game::UpgradesItemDataContainer>& UpgradesItemDataContainer() const
     {
         return _upgradesItemDataContainer;
@@ -91,8 +92,11 @@ public:
     void AddSpeedMultiplier(float value);
     void AddLoadingTimeReductionFactor(float value);
     void AddDetectReductionFactor(float value);
-    /// Applies the purchased upgrades of this zone; does nothing while no catalogue is set.
+    /// Applies the purchased upgrades of this zone from its catalogue, in catalogue order; nothing
+    /// without a catalogue.
     void ApplyUnlockedUpgrades();
+    /// The catalogue's offers of this zone not bought yet; none without a catalogue.
+    std::vector<UpgradeItem*> GetLockedItems() const;
 
     /// Authoring tool: every road segment under the zone's object.
     void GetAllChildRoadSegments();

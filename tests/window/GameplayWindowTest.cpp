@@ -35,6 +35,8 @@
 #include "game/traffic/UnlockAreas.hpp"
 #include "kit/CanvasGroupUtilities.hpp"
 #include "game/traffic/Zone.hpp"
+#include "game/upgrades/UpgradeItem.hpp"
+#include "game/upgrades/UpgradesItemMenuUI.hpp"
 #include "support/UiTestUtil.hpp"
 
 #include <gtest/gtest.h>
@@ -265,6 +267,8 @@ TEST_F(GameplayInWindow, TheTaskButtonOpensTheTaskPanelOverTheCity)
     app->StepSeconds(0.5);
     EXPECT_FALSE(panel->IsOpen());
     EXPECT_TRUE(manager->AreAllPopUpClosed());
+}
+
 TEST_F(GameplayInWindow, AnOfferedAreaIsBoughtWithItsButtonAndTheBannerShows)
 {
     ASSERT_TRUE(app);
@@ -345,4 +349,36 @@ TEST_F(GameplayInWindow, AnOfferedAreaIsBoughtWithItsButtonAndTheBannerShows)
     EXPECT_FALSE(placement->GetGameObject().ActiveSelf());
     EXPECT_FLOAT_EQ(banner->CanvasGroup()->CanvasGroup()->Alpha(), 0);
     KeepScreenshot(*app, "area-after.png");
+}
+
+TEST_F(GameplayInWindow, TheShopButtonOpensTheUpgradesPanelOverTheCity)
+{
+    ASSERT_TRUE(app);
+    Load();
+    app->StepSeconds(4);
+    auto* manager = game::GameplayManager::Instance();
+    game::UpgradesItemMenuUI* menu = manager->UpgradesItemMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_FALSE(menu->IsOpen());
+    ASSERT_FALSE(manager->CurrentAvailableUpgrades().empty());
+    // Enough for the first offer only, so that live and dead buy buttons show side by side.
+    manager->Currency().SetAmount(manager->CurrentAvailableUpgrades().front()->Price());
+
+    // The shop button sits in the bottom-right corner: a tap there, in window pixels (y up).
+    Tap({Width - 20.0f - 85.0f / 2, 20.0f + 85.0f / 2});
+    app->StepSeconds(0.5);
+    ASSERT_TRUE(menu->IsOpen());
+    EXPECT_FALSE(manager->AreAllPopUpClosed());
+
+    test::TempDir shots;
+    const auto shot = shots.Path() / "shop.png";
+    std::string error;
+    ASSERT_TRUE(app->Display().SaveScreenshot(shot, &error)) << error;
+    KeepScreenshot(*app, "shop.png");
+    auto image = PngImage::Load(shot, &error);
+    ASSERT_TRUE(image) << error;
+    // The panel's cream face fills the middle of the screen.
+    const auto middle = image->At(Width / 2, Height / 2);
+    EXPECT_GT(middle[0], 200);
+    EXPECT_GT(middle[1], 200);
 }

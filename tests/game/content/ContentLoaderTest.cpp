@@ -6,6 +6,7 @@
 #include "game/tasks/ResolveProblemTaskData.hpp"
 #include "game/tasks/TaskDataContainer.hpp"
 #include "game/tasks/UpgradeStationPlaceTaskData.hpp"
+#include "game/upgrades/CarsSpeedMultiplierItemData.hpp"
 #include "support/TestApp.hpp"
 
 #include <nlohmann/json.hpp>
@@ -15,6 +16,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <set>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -40,10 +43,12 @@ struct FixtureDocuments {
     json Stations = json::parse(ReadText(FixtureFolder / "stations.json"));
     json City = json::parse(ReadText(FixtureFolder / "city.json"));
     json Tasks = json::parse(ReadText(FixtureFolder / "tasks.json"));
+    json Upgrades = json::parse(ReadText(FixtureFolder / "upgrades.json"));
 
     LoadResult Load() const
     {
-        return ContentLoader::Parse({Fractions.dump(), Abilities.dump(), Stations.dump(), City.dump(), Tasks.dump()});
+        return ContentLoader::Parse(
+            {Fractions.dump(), Abilities.dump(), Stations.dump(), City.dump(), Tasks.dump(), Upgrades.dump()});
     }
 };
 
@@ -394,6 +399,92 @@ TEST(ContentLoader, DefaultTaskChainTeachesTheLoopFirst)
     EXPECT_GT(resolves, 0);
 }
 
+TEST(ContentLoader, ReportsEachUpgradeProblem)
+{
+    const std::vector<Mutation> cases = {
+        {"kind", [](auto& d) { d.Upgrades["upgrades"][1]["kind"] = "FasterEverything"; },
+         "upgrades.json: upgrades[1].kind: unknown upgrade kind 'FasterEverything' (expected CarsSpeedMultiplier, "
+         "ProblemSolvingTime, DetectProblemFaster or RevenueIncrease)"},
+        {"fraction", [](auto& d) { d.Upgrades["upgrades"][0]["fraction"] = "fire"; },
+         "upgrades.json: upgrades[0].fraction: unknown fraction 'fire'"},
+        {"station index", [](auto& d) { d.Upgrades["upgrades"][0]["stationIndex"] = 3; },
+         "upgrades.json: upgrades[0].stationIndex: fraction 'recycling' has no station with index 3, so the upgrade "
+         "would speed up no car"},
+        {"zero effect", [](auto& d) { d.Upgrades["upgrades"][3]["revenueMultiplier"] = 0; },
+         "upgrades.json: upgrades[3].revenueMultiplier: must be positive"},
+        {"negative effect", [](auto& d) { d.Upgrades["upgrades"][0]["speedMultiplier"] = -0.25; },
+         "upgrades.json: upgrades[0].speedMultiplier: must be positive"},
+        {"field of another kind", [](auto& d) { d.Upgrades["upgrades"][2]["speedMultiplier"] = 0.5; },
+         "upgrades.json: upgrades[2].speedMultiplier: unknown field"},
+        {"negative price", [](auto& d) { d.Upgrades["catalogues"][0]["items"][1]["price"] = -1; },
+         "upgrades.json: catalogues[0].items[1].price: must not be negative"},
+        {"offer zone", [](auto& d) { d.Upgrades["catalogues"][1]["items"][0]["zone"] = "Valley"; },
+         "upgrades.json: catalogues[1].items[0].zone: unknown zone 'Valley'"},
+        {"offer of a zone using another catalogue", [](auto& d) { d.Upgrades["catalogues"][1]["items"][0]["zone"] = "Harbor"; },
+         "upgrades.json: catalogues[1].items[0].zone: zone 'Harbor' does not use this catalogue, so the offer would "
+         "never be sold"},
+        {"catalogue zone", [](auto& d) { d.Upgrades["catalogues"][0]["zones"][0] = "harbor"; },
+         "upgrades.json: catalogues[0].zones[0]: unknown zone 'harbor'"},
+        {"zone in two catalogues", [](auto& d) { d.Upgrades["catalogues"][1]["zones"].push_back("Harbor"); },
+         "upgrades.json: catalogues[1].zones[1]: zone 'Harbor' already uses the catalogue at catalogues[0].zones[0]"},
+        {"unknown upgrade", [](auto& d) { d.Upgrades["catalogues"][0]["items"][0]["upgrade"] = "rocket"; },
+         "upgrades.json: catalogues[0].items[0].upgrade: unknown upgrade 'rocket'"},
+        {"upgrade offered twice", [](auto& d) { d.Upgrades["catalogues"][1]["items"][1]["upgrade"] = "hill_detect"; },
+         "upgrades.json: catalogues[1].items[1].upgrade: upgrade 'hill_detect' is already offered at "
+         "catalogues[1].items[0].upgrade (offers of one upgrade share its bought flag)"},
+        {"icon kind", [](auto& d) { d.Upgrades["catalogues"][0]["iconRelations"][0]["upgradeItemType"] = "Speed"; },
+         "upgrades.json: catalogues[0].iconRelations[0].upgradeItemType: unknown upgrade kind 'Speed' (expected "
+         "CarsSpeedMultiplier, ProblemSolvingTime, DetectProblemFaster or RevenueIncrease)"},
+        {"guid shared with a station", [](auto& d) { d.Upgrades["upgrades"][1]["guid"] = d.Stations["stations"][0]["guid"]; },
+         "upgrades.json: upgrades[1].guid: duplicate GUID"},
+    };
+    for (const auto& c : cases) {
+        FixtureDocuments documents;
+        c.Apply(documents);
+        const LoadResult result = documents.Load();
+        EXPECT_FALSE(result.Succeeded()) << c.What;
+        EXPECT_TRUE(HasLineStartingWith(result, c.Expected)) << c.What << ": expected\n  " << c.Expected << "\ngot"
+                                                             << Joined(result.Errors);
+    }
+}
+
+TEST(ContentLoader, UpgradesLoadIntoZoneCatalogues)
+{
+    const LoadResult fixture = ContentLoader::LoadFolder(FixtureFolder);
+    ASSERT_TRUE(fixture.Succeeded()) << Joined(fixture.Errors);
+    const ContentDatabase& content = *fixture.Database;
+    auto harbor = content.FindUpgradesContainerOfZone("Harbor");
+    ASSERT_TRUE(harbor);
+    EXPECT_EQ(content.FindUpgradesContainerOfZone("Peak"), nullptr) << "a zone without a catalogue sells nothing";
+    ASSERT_EQ(harbor->UpgradeItems().size(), 2u);
+    const UpgradeItem& speed = *harbor->UpgradeItems()[0];
+    EXPECT_EQ(speed.Zone(), "Harbor");
+    EXPECT_DOUBLE_EQ(speed.Price(), 10);
+    auto* data = dynamic_cast<const CarsSpeedMultiplierItemData*>(speed.UpgradeItemData());
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->FractionConfig(), content.FindFraction("recycling").get());
+    EXPECT_EQ(data->StationIndex(), 1);
+    EXPECT_FLOAT_EQ(data->SpeedMultiplier(), 0.25f);
+    EXPECT_EQ(data->Name(), "Faster trucks");
+    EXPECT_EQ(harbor->UpgradeIconRelations().size(), 1u);
+
+    // The shipped city: every zone has a catalogue of several offers, every kind is sold, and each
+    // zone's offers get dearer down its list.
+    const LoadResult shipped = ContentLoader::LoadFolder(CIVIC_CONTENT_DIR);
+    ASSERT_TRUE(shipped.Succeeded()) << Joined(shipped.Errors);
+    std::set<std::string> kinds;
+    for (const auto& zone : shipped.Database->City.Zones) {
+        auto catalogue = shipped.Database->FindUpgradesContainerOfZone(zone.ZoneName);
+        ASSERT_TRUE(catalogue) << zone.ZoneName;
+        EXPECT_GE(catalogue->GetLockedItemsData(zone.ZoneName).size(), 3u) << zone.ZoneName;
+        for (std::size_t i = 1; i < catalogue->UpgradeItems().size(); ++i)
+            EXPECT_GT(catalogue->UpgradeItems()[i]->Price(), catalogue->UpgradeItems()[i - 1]->Price()) << zone.ZoneName;
+        for (const auto& item : catalogue->UpgradeItems())
+            kinds.insert(typeid(*item->UpgradeItemData()).name());
+    }
+    EXPECT_EQ(kinds.size(), 4u);
+}
+
 TEST(ContentLoader, UnchangedFixtureDocumentsLoad)
 {
     // The mutation table relies on the untouched documents being valid.
@@ -405,7 +496,7 @@ TEST(ContentLoader, BadJsonReportsLineAndColumn)
 {
     FixtureDocuments documents;
     ContentTexts texts{documents.Fractions.dump(), documents.Abilities.dump(), documents.Stations.dump(),
-                       "{\n  \"version\": 1,\n  \"car\": }\n", documents.Tasks.dump()};
+                       "{\n  \"version\": 1,\n  \"car\": }\n", documents.Tasks.dump(), documents.Upgrades.dump()};
     const LoadResult result = ContentLoader::Parse(texts);
     EXPECT_FALSE(result.Succeeded());
     EXPECT_TRUE(HasLineStartingWith(result, "city.json: line 3, column 10: syntax error")) << Joined(result.Errors);
@@ -426,7 +517,7 @@ TEST(ContentLoader, EmptyAndNonObjectDocumentsAreReported)
     for (const auto& c : cases) {
         const LoadResult result =
             ContentLoader::Parse({documents.Fractions.dump(), documents.Abilities.dump(), documents.Stations.dump(), c.Text,
-                                  documents.Tasks.dump()});
+                                  documents.Tasks.dump(), documents.Upgrades.dump()});
         EXPECT_FALSE(result.Succeeded()) << c.Text;
         EXPECT_TRUE(HasLineStartingWith(result, c.Expected)) << c.Text << Joined(result.Errors);
     }
@@ -442,7 +533,7 @@ TEST(ContentLoader, MissingFilesAreReported)
         << Joined(fromDisk.Errors);
     EXPECT_FALSE(HasLineStartingWith(fromDisk, "fractions.json")) << Joined(fromDisk.Errors);
 
-    const LoadResult fromTexts = ContentLoader::Parse({std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    const LoadResult fromTexts = ContentLoader::Parse({std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
     EXPECT_TRUE(HasLine(fromTexts, "abilities.json: missing file")) << Joined(fromTexts.Errors);
 }
 

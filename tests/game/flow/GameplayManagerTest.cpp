@@ -6,6 +6,9 @@
 #include "game/stations/StationPanelUI.hpp"
 #include "game/stations/StationTestWorld.hpp"
 #include "game/traffic/Zone.hpp"
+#include "game/upgrades/RevenueIncreaseItemData.hpp"
+#include "game/upgrades/UpgradeItem.hpp"
+#include "game/upgrades/UpgradesItemDataContainer.hpp"
 #include "kit/EventManager.hpp"
 #include "support/TestApp.hpp"
 
@@ -172,14 +175,17 @@ TEST_F(GameplayManagerTest, AvailableUpgradesStopAtTheFirstLockedZone)
     third.SetIsUnlocked(true);
     manager.SetZones({&first, &second, &third});
 
-    // The offers are only told apart by address here; nothing looks inside them.
-    int storage[3] = {};
-    auto* a = reinterpret_cast<UpgradeItem*>(&storage[0]);
-    auto* b = reinterpret_cast<UpgradeItem*>(&storage[1]);
-    auto* c = reinterpret_cast<UpgradeItem*>(&storage[2]);
-    std::map<std::string, std::vector<UpgradeItem*>> offers{{"First", {a, b}}, {"Second", {c}}, {"Third", {c}}};
-    manager.SetUpgradeCatalogue(
-        {.GetLockedItems = [&](const Zone& zone) { return offers[zone.ZoneName()]; }, .Price = {}});
+    // One catalogue serves all three zones; each offer names the zone that sells it.
+    auto catalogue = std::make_shared<UpgradesItemDataContainer>();
+    auto revenue = [](const char* guid) {
+        return std::make_shared<RevenueIncreaseItemData>(kit::GUID(guid), UpgradeItemData::Texts{}, 0.1f);
+    };
+    UpgradeItem* a = &catalogue->AddUpgradeItem(UpgradeItem(revenue("a1000000000000000000000000000001"), "First", 10));
+    UpgradeItem* b = &catalogue->AddUpgradeItem(UpgradeItem(revenue("a1000000000000000000000000000002"), "First", 20));
+    UpgradeItem* c = &catalogue->AddUpgradeItem(UpgradeItem(revenue("a1000000000000000000000000000003"), "Second", 30));
+    UpgradeItem* d = &catalogue->AddUpgradeItem(UpgradeItem(revenue("a1000000000000000000000000000004"), "Third", 40));
+    for (Zone* zone : {&first, &second, &third})
+        zone->SetUpgradesItemDataContainer(catalogue);
 
     manager.SetAvailableUpgrades();
     EXPECT_EQ(manager.CurrentAvailableUpgrades(), (std::vector<UpgradeItem*>{a, b}));
@@ -189,8 +195,9 @@ TEST_F(GameplayManagerTest, AvailableUpgradesStopAtTheFirstLockedZone)
     EXPECT_EQ(manager.CurrentAvailableUpgrades(), std::vector<UpgradeItem*>{b});
 
     second.SetIsUnlocked(true);
+    SaveManager::SaveUpgradeItem(*b->UpgradeItemData());
     manager.SetAvailableUpgrades();
-    EXPECT_EQ(manager.CurrentAvailableUpgrades(), (std::vector<UpgradeItem*>{a, b, c, c}));
+    EXPECT_EQ(manager.CurrentAvailableUpgrades(), (std::vector<UpgradeItem*>{a, c, d})) << "bought offers are not sold";
 }
 
 TEST_F(GameplayManagerTest, AdjustUpgradePricePaysTheShortfallThroughTheMultiplier)
@@ -199,11 +206,11 @@ TEST_F(GameplayManagerTest, AdjustUpgradePricePaysTheShortfallThroughTheMultipli
     auto& zone = MakeZone("First", recycling, 1);
     zone.SetIsUnlocked(true);
     manager.SetZones({&zone});
-    int storage = 0;
-    auto* offer = reinterpret_cast<UpgradeItem*>(&storage);
-    double price = 150;
-    manager.SetUpgradeCatalogue({.GetLockedItems = [&](const Zone&) { return std::vector<UpgradeItem*>{offer}; },
-                                 .Price = [&](const UpgradeItem&) { return price; }});
+    auto catalogue = std::make_shared<UpgradesItemDataContainer>();
+    catalogue->AddUpgradeItem(UpgradeItem(std::make_shared<RevenueIncreaseItemData>(
+                                              kit::GUID("a1000000000000000000000000000001"), UpgradeItemData::Texts{}, 0.1f),
+                                          "First", 150));
+    zone.SetUpgradesItemDataContainer(catalogue);
 
     manager.AdjustUpgradePrice();
     EXPECT_DOUBLE_EQ(manager.CurrencyAmount(), 3) << "nothing is offered before SetAvailableUpgrades";

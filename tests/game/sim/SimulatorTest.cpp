@@ -115,7 +115,7 @@ TEST(CivicSim, WritesTheTimelineAndTheChart)
 TEST(CivicSim, InvalidContentExitsWithCodeTwoAndNamesTheProblem)
 {
     test::TempDir content;
-    for (const char* file : {"fractions.json", "abilities.json", "stations.json", "tasks.json"})
+    for (const char* file : {"fractions.json", "abilities.json", "stations.json", "tasks.json", "upgrades.json"})
         std::filesystem::copy_file(FixtureCity / file, content.Path() / file);
     ASSERT_TRUE(engine::ReplaceFile(content.Path() / "city.json", "{\"version\": 1"));
     const SimRun run = RunSimulator("--hours 0.01 --content " + Quoted(content.Path()));

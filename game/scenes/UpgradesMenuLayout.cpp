@@ -1,0 +1,258 @@
+#include "game/scenes/UpgradesMenuLayout.hpp"
+
+#include "engine/Application.hpp"
+#include "engine/GameObject.hpp"
+#include "engine/animation/SkeletonAnimation.hpp"
+#include "engine/animation/SkeletonData.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/SkeletonGraphic.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiFactory.hpp"
+#include "engine/ui/VerticalLayoutGroup.hpp"
+#include "game/hud/NotificationIconUI.hpp"
+#include "game/hud/TweenButtonAnimation.hpp"
+#include "game/upgrades/UpgradeItemUI.hpp"
+#include "game/upgrades/UpgradesItemMenuUI.hpp"
+#include "kit/CanvasGroupUtilities.hpp"
+
+#include <memory>
+#include <string>
+
+namespace civic::game {
+namespace {
+
+using engine::Color;
+using engine::RectTransform;
+using engine::Vec2;
+
+constexpr float ShopButtonSize = 170;
+constexpr float ShopButtonMargin = 40;
+constexpr float BadgeSize = 64;
+constexpr Vec2 PanelSize{960, 1500};
+constexpr float HeaderHeight = 150;
+constexpr Vec2 CardSize{880, 212};
+constexpr float CardSpacing = 18;
+constexpr Vec2 CardIconSize{150, 150};
+constexpr Vec2 BuyButtonSize{250, 120};
+constexpr Color Shade = Color::Hex(0x000000, 0.45f);
+constexpr Color PanelRim = Color::Hex(0xE8D6B8);
+constexpr Color PanelColor = Color::Hex(0xFFF6E6);
+constexpr Color CardRim = Color::Hex(0xE2CFAE);
+constexpr Color CardColor = Color::Hex(0xFFFFFF);
+constexpr Color Ink = Color::Hex(0x2B2F4A);
+constexpr Color SoftInk = Color::Hex(0x5A607A);
+constexpr Color TitleInk = Color::White();
+constexpr float ButtonPressDuration = 0.3f;
+
+RectTransform& Place(RectTransform& rect, Vec2 position, Vec2 size)
+{
+    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
+    return rect;
+}
+
+RectTransform& Rect(RectTransform& parent, std::string name, Vec2 position, Vec2 size)
+{
+    return Place(engine::CreateRect(parent, std::move(name), size), position, size);
+}
+
+engine::Image& Box(RectTransform& parent, std::string name, Color color, Vec2 position, Vec2 size,
+                   std::string sprite = {})
+{
+    auto& image = engine::CreateImage(parent, std::move(name), color, std::move(sprite));
+    Place(*image.GetRectTransform(), position, size);
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+engine::Text& Label(RectTransform& parent, std::string name, float fontSize, Color color, Vec2 position, Vec2 size,
+                    bool bold, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter)
+{
+    auto& label = engine::CreateText(parent, std::move(name), "", fontSize);
+    Place(*label.GetRectTransform(), position, size);
+    label.SetColor(color);
+    label.SetBold(bold);
+    label.SetAlignment(alignment);
+    label.SetRaycastTarget(false);
+    return label;
+}
+
+/// A button caught by an invisible picture, so that what is drawn on it is all there is to see.
+engine::Button& BareButton(RectTransform& parent, std::string name, Vec2 position, Vec2 size, std::string sprite = {})
+{
+    auto& button = engine::CreateButton(parent, std::move(name), "");
+    Place(*button.GetGameObject().GetTransformAs<RectTransform>(), position, size);
+    if (auto* image = button.GetComponent<engine::Image>()) {
+        image->SetSprite(std::move(sprite));
+        image->SetPreserveAspect(true);
+        if (image->Sprite().empty())
+            image->SetColor(Color::Hex(0xFFFFFF, 0));
+    }
+    if (auto* label = button.GetComponentInChildren<engine::Text>(true))
+        label->GetGameObject().SetActive(false);
+    return button;
+}
+
+engine::AnimationClip Clip(std::string name, float duration, engine::AnimationLook look, float amplitude)
+{
+    engine::AnimationClip clip;
+    clip.Name = std::move(name);
+    clip.Duration = duration;
+    clip.Look = look;
+    clip.Amplitude = amplitude;
+    return clip;
+}
+
+std::shared_ptr<const engine::SkeletonData> BuyButtonArt(engine::Application& app)
+{
+    const std::string path = engine::SkeletonResourcePath(UpgradesMenuLayout::BuyButtonSkeleton);
+    if (auto found = app.Resources().LoadAll<const engine::SkeletonData>(path); !found.empty())
+        return found.front();
+    auto art = std::make_shared<engine::SkeletonData>();
+    art->Name = std::string(UpgradesMenuLayout::BuyButtonSkeleton);
+    art->Sprite = "button_grey";
+    art->Animations = {
+        Clip("idle", 1.0f, engine::AnimationLook::None, 0),
+        // The card goes when the press ends: long enough to see the button answer.
+        Clip(UpgradeItemUI::PressAnimationName, ButtonPressDuration, engine::AnimationLook::Squash, 0.12f),
+    };
+    art->Skins.push_back({.Name = UpgradeItemUI::AvailableSkinName, .Sprite = "button_green"});
+    art->Skins.push_back({.Name = UpgradeItemUI::UnavailableSkinName, .Sprite = "button_grey"});
+    app.Resources().Register(path, art);
+    return art;
+}
+
+engine::Prefab CardTemplate(std::shared_ptr<const engine::SkeletonData> buttonArt)
+{
+    return engine::MakeUiPrefab("UpgradeItem", [buttonArt](engine::GameObject& root) {
+        auto& rect = *root.GetTransformAs<RectTransform>();
+        rect.SetSizeDelta(CardSize);
+        Box(rect, "Rim", CardRim, {0, 0}, CardSize);
+        Box(rect, "Face", CardColor, {0, 2}, {CardSize.x - 8, CardSize.y - 10});
+        auto& icon = Box(rect, "Icon", Color::White(), {-CardSize.x / 2 + 100, 0}, CardIconSize);
+        icon.SetPreserveAspect(true);
+        // Names up to about 17 letters fit beside the buy button.
+        auto& name = Label(rect, "Name", 44, Ink, {-40, 48}, {420, 70}, true, engine::TextAnchor::MiddleLeft);
+        auto& description =
+            Label(rect, "Description", 32, SoftInk, {-40, -34}, {420, 104}, false, engine::TextAnchor::UpperLeft);
+        description.SetWrap(true);
+
+        auto& button = BareButton(rect, "BuyButton", {CardSize.x / 2 - BuyButtonSize.x / 2 - 24, 0}, BuyButtonSize);
+        auto& face = *button.GetGameObject().GetTransformAs<RectTransform>();
+        auto& artRect = Rect(face, "Art", {0, 0}, BuyButtonSize);
+        artRect.SetSiblingIndex(0);
+        auto& graphic = artRect.GetGameObject().AddComponent<engine::SkeletonGraphic>();
+        graphic.SetRaycastTarget(false);
+        auto& art = artRect.GetGameObject().AddComponent<engine::SkeletonAnimation>();
+        art.SetSkeletonData(buttonArt);
+        Box(face, "CashIcon", Color::White(), {-78, 6}, {58, 58}, "icon_cash").SetPreserveAspect(true);
+        auto& price = Label(face, "Price", 46, Ink, {30, 6}, {150, 80}, true, engine::TextAnchor::MiddleLeft);
+
+        auto& card = root.AddComponent<UpgradeItemUI>();
+        card.SetIcon(&icon);
+        card.SetName(&name);
+        card.SetDescription(&description);
+        card.SetPriceText(&price);
+        card.SetUpgradeButton(&button);
+        card.SetButtonArt(&art);
+    });
+}
+
+void BuildShopButton(RectTransform& canvas, UpgradesMenuLayout::Built& built, UpgradesItemMenuUI& menu)
+{
+    auto& button = engine::CreateButton(canvas, "ShopButton", "");
+    auto& rect = *button.GetGameObject().GetTransformAs<RectTransform>();
+    rect.SetAnchors({1, 0}, {1, 0});
+    rect.SetPivot({1, 0});
+    rect.SetSizeDelta({ShopButtonSize, ShopButtonSize});
+    rect.SetAnchoredPosition({-ShopButtonMargin, ShopButtonMargin});
+    if (auto* image = button.GetComponent<engine::Image>()) {
+        image->SetSprite("icon_shop");
+        image->SetPreserveAspect(true);
+    }
+    if (auto* label = button.GetComponentInChildren<engine::Text>(true))
+        label->GetGameObject().SetActive(false);
+    button.GetGameObject().AddComponent<TweenButtonAnimation>();
+    button.OnClick().Add(engine::Delegate<void()>(&menu, &UpgradesItemMenuUI::ShowPanel));
+
+    auto& badge = Box(rect, "Notification", Color::White(), {ShopButtonSize / 2 - 14, ShopButtonSize / 2 - 14},
+                      {BadgeSize, BadgeSize}, "badge_notification");
+    badge.SetPreserveAspect(true);
+    badge.GetGameObject().AddComponent<NotificationIconUI>().SetIcon(&badge.GetTransform());
+    badge.GetGameObject().SetActive(false);
+    menu.SetNotificationItem(&badge.GetGameObject());
+    built.ShopButton = &button;
+}
+
+} // namespace
+
+UpgradesMenuLayout::Built UpgradesMenuLayout::Build(engine::RectTransform& canvas, kit::PoolTemplate cashExplosion)
+{
+    Built built;
+    engine::Application& app = canvas.GetGameObject().App();
+
+    // Wired while inactive, so that the menu wakes with its scene data in place.
+    auto& root = engine::CreateRect(canvas, "UpgradesMenu");
+    engine::StretchToParent(root);
+    root.GetGameObject().SetActive(false);
+    root.GetGameObject().AddComponent<engine::CanvasGroup>();
+    auto& group = root.GetGameObject().AddComponent<kit::CanvasGroupUtilities>();
+    auto& menu = root.GetGameObject().AddComponent<UpgradesItemMenuUI>();
+    menu.SetCanvasGroup(&group);
+    built.Menu = &menu;
+
+    // The shade catches every touch meant for the city below while the shop is open.
+    auto& shade = engine::CreateImage(root, "Shade", Shade);
+    engine::StretchToParent(*shade.GetRectTransform());
+
+    auto& panel = Rect(root, "Panel", {0, -20}, PanelSize);
+    Box(panel, "Rim", PanelRim, {0, 0}, {PanelSize.x + 16, PanelSize.y + 16});
+    Box(panel, "Face", PanelColor, {0, 0}, PanelSize);
+    const float headerY = PanelSize.y / 2 - HeaderHeight / 2;
+    Box(panel, "Header", Color::White(), {0, headerY + 6}, {PanelSize.x + 16, HeaderHeight + 20}, "panel_header");
+    Label(panel, "Title", 72, TitleInk, {0, headerY + 14}, {600, 110}, true).SetText(std::string(Title));
+    auto& close = BareButton(panel, "CloseButton", {PanelSize.x / 2 - 70, headerY + 14}, {110, 110}, "icon_close");
+    close.OnClick().Add(engine::Delegate<void()>(&menu, &UpgradesItemMenuUI::HidePanel));
+
+    const float listTop = PanelSize.y / 2 - HeaderHeight - 40;
+    const float listHeight = UpgradesItemMenuUI::DefaultMaxVisibleCards * (CardSize.y + CardSpacing);
+    auto& list = Rect(panel, "UpgradeItems", {0, listTop - listHeight / 2}, {CardSize.x, listHeight});
+    auto& column = list.GetGameObject().AddComponent<engine::VerticalLayoutGroup>();
+    column.SetSpacing(CardSpacing);
+    column.SetChildAlignment(engine::TextAnchor::UpperCenter);
+    menu.SetUpgradeItemsParent(&list);
+    menu.SetUpgradeItemUITemplate(CardTemplate(BuyButtonArt(app)));
+    menu.SetMaxVisibleCards(UpgradesItemMenuUI::DefaultMaxVisibleCards);
+
+    auto& more = Label(panel, "MoreOffers", 40, SoftInk, {0, listTop - listHeight - 50}, {800, 70}, true);
+    more.GetGameObject().SetActive(false);
+    menu.SetMoreOffersText(&more);
+
+    // Over the first card's buy button, pointing down at it.
+    const Vec2 firstBuy{CardSize.x / 2 - BuyButtonSize.x / 2 - 24, listTop - CardSize.y / 2};
+    auto& arrow = Box(panel, "TutorialArrow", Color::White(), {firstBuy.x, firstBuy.y + 150}, {120, 120}, "icon_arrow");
+    arrow.SetPreserveAspect(true);
+    menu.SetArrowItem(&arrow.GetGameObject());
+
+    // Beside the pop-up rather than in it, so that a burst outlives the panel closing.
+    auto& effects = engine::CreateRect(canvas, "UpgradesEffects");
+    engine::StretchToParent(effects);
+    built.CashExplosionPool.PoolName = UpgradeItemUI::CashExplosionPoolName;
+    built.CashExplosionPool.PoolSize = CashExplosionPoolSize;
+    built.CashExplosionPool.Template = std::move(cashExplosion);
+    built.CashExplosionPool.Parent = &effects;
+
+    BuildShopButton(canvas, built, menu);
+    // The pop-up covers the shop button and everything else on the canvas.
+    root.SetAsLastSibling();
+    effects.SetAsLastSibling();
+    root.GetGameObject().SetActive(true);
+    return built;
+}
+
+} // namespace civic::game

@@ -1,0 +1,22 @@
+#include "game/upgrades/CarsSpeedMultiplierItemData.hpp"
+
+#include "game/cards/FractionConfig.hpp"
+#include "game/flow/GameplayManager.hpp"
+
+namespace civic::game {
+
+CarsSpeedMultiplierItemData::CarsSpeedMultiplierItemData(kit::GUID guid, Texts texts,
+                                                         std::shared_ptr<const game::FractionConfig> fractionConfig,
+                                                         float speedMultiplier, int stationIndex)
+    : UpgradeItemData(std::move(guid), std::move(texts)), _fractionConfig(std::move(fractionConfig)),
+      _speedMultiplier(speedMultiplier), _stationIndex(stationIndex)
+{
+}
+
+void CarsSpeedMultiplierItemData::Apply() const
+{
+    if (GameplayManager::HasInstance())
+        GameplayManager::Instance()->AddUpgradeSpeedMultiplier(_fractionConfig.get(), _speedMultiplier, _stationIndex);
+}
+
+} // namespace civic::game
