@@ -15,7 +15,14 @@
 #include "game/traffic/AreaPlacementUnlockData.hpp"
 #include "game/traffic/UnlockAreaPlacement.hpp"
 #include "game/traffic/UnlockAreas.hpp"
+#include "game/traffic/LocationsManager.hpp"
 #include "game/traffic/Zone.hpp"
+#include "game/upgrades/CarsSpeedMultiplierItemData.hpp"
+#include "game/upgrades/DetectProblemFasterItemData.hpp"
+#include "game/upgrades/ProblemSolvingTimeItemData.hpp"
+#include "game/upgrades/RevenueIncreaseItemData.hpp"
+#include "game/upgrades/UpgradeItem.hpp"
+#include "game/upgrades/UpgradesItemMenuUI.hpp"
 
 #include <algorithm>
 
@@ -37,16 +44,29 @@ std::vector<StationPlace*> Stations()
     return stations;
 }
 
-/// Seconds one car needs for one job under the model.
-double JobSeconds(const StationPlace& station)
+/// Seconds one car needs for one job under the model, with `change`'s speed and loading bonuses.
+double JobSeconds(const StationPlace& station, const SimBot::Change& change)
 {
-    double loading = station.StationData()->StationBalanceData().LoadingTime();
+    double baseLoading = station.StationData()->StationBalanceData().LoadingTime();
+    double loadingFactor = 1;
+    double speed = 1;
     for (const auto& slot : station.StationSlotItem())
         if (slot) {
-            loading = slot->LoadingTime();
+            baseLoading = slot->BaseLoadingTime();
+            loadingFactor = slot->LoadingTimeReductionFactor();
+            speed = slot->SpeedMultiplier();
             break;
         }
-    return loading + station.RecycleTime() + SimBot::TravelSecondsEstimate;
+    loadingFactor += change.Loading;
+    if (change.SpeedStation == &station)
+        speed += change.Speed;
+    return baseLoading / loadingFactor + station.RecycleTime() + SimBot::TravelSecondsEstimate / speed;
+}
+
+/// The detect factor every location shares (1 without a locations manager).
+double DetectFactor()
+{
+    return game::LocationsManager::HasInstance() ? game::LocationsManager::Instance()->DetectReductionFactor() : 1.0;
 }
 
 int ActiveSlots(const StationPlace& station)
@@ -76,6 +96,11 @@ std::string_view ToString(SimStrategy strategy)
 
 double SimBot::ProjectedIncomePerMinute(const StationPlace* station, int level)
 {
+    return ProjectedIncomePerMinute(Change{.Station = station, .Level = level});
+}
+
+double SimBot::ProjectedIncomePerMinute(const Change& change)
+{
     auto* gameplay = Gameplay();
     if (!gameplay)
         return 0;
@@ -86,22 +111,47 @@ double SimBot::ProjectedIncomePerMinute(const StationPlace* station, int level)
     std::vector<Working> working;
     double coefficient = 1;
     for (StationPlace* s : Stations()) {
-        if (!s->IsBought() && s != station)
+        if (!s->IsBought() && s != change.Station)
             continue;
-        working.push_back({s, s == station ? level : s->CurrentLevel()});
+        working.push_back({s, s == change.Station ? change.Level : s->CurrentLevel()});
         coefficient *= s->StationData()->ProblemAppearCoefficient();
     }
     if (working.empty())
         return 0;
-    const double problemsPerMinute = 60.0 * coefficient / MeanProblemInterval;
+    const double problemsPerMinute = 60.0 * coefficient * (DetectFactor() + change.Detect) / MeanProblemInterval;
     const double share = problemsPerMinute / static_cast<double>(working.size());
     double income = 0;
     for (const Working& w : working) {
-        const double capacity = ActiveSlots(*w.Station) * 60.0 / JobSeconds(*w.Station);
+        const double capacity = ActiveSlots(*w.Station) * 60.0 / JobSeconds(*w.Station, change);
         income += std::min(share, capacity) * w.Station->CalculateCurrentRevenue(w.Level);
     }
-    return income * static_cast<double>(gameplay->RevenueMultiplier());
+    return income * (static_cast<double>(gameplay->RevenueMultiplier()) + change.Revenue);
 }
+
+namespace {
+
+/// What buying `item` changes, in the model's terms.
+SimBot::Change ChangeOf(const game::UpgradeItem& item)
+{
+    SimBot::Change change;
+    const game::UpgradeItemData* data = item.UpgradeItemData();
+    if (const auto* speed = dynamic_cast<const game::CarsSpeedMultiplierItemData*>(data)) {
+        for (StationPlace* station : Stations())
+            if (kit::UniqueDataAsset::AreEqual(station->Config(), speed->FractionConfig())
+                && station->StationData()->StationIndex() == speed->StationIndex())
+                change.SpeedStation = station;
+        change.Speed = speed->SpeedMultiplier();
+    } else if (const auto* loading = dynamic_cast<const game::ProblemSolvingTimeItemData*>(data)) {
+        change.Loading = loading->LoadingTimeReduction();
+    } else if (const auto* detect = dynamic_cast<const game::DetectProblemFasterItemData*>(data)) {
+        change.Detect = detect->DetectReduction();
+    } else if (const auto* revenue = dynamic_cast<const game::RevenueIncreaseItemData*>(data)) {
+        change.Revenue = revenue->RevenueMultiplier();
+    }
+    return change;
+}
+
+} // namespace
 
 std::vector<SimBot::Offer> SimBot::Offers()
 {
@@ -109,12 +159,20 @@ std::vector<SimBot::Offer> SimBot::Offers()
     const double now = ProjectedIncomePerMinute();
     for (StationPlace* station : Stations()) {
         if (!station->IsBought() && station->IsAccessible())
-            offers.push_back({station, true, station->Price(),
-                              ProjectedIncomePerMinute(station, station->CurrentLevel()) - now});
+            offers.push_back({.Station = station,
+                              .IsPurchase = true,
+                              .Cost = station->Price(),
+                              .Gain = ProjectedIncomePerMinute(station, station->CurrentLevel()) - now});
         else if (station->IsBought() && !station->IsMaxLevel())
-            offers.push_back({station, false, station->UpgradePrice(),
-                              ProjectedIncomePerMinute(station, station->CurrentLevel() + 1) - now});
+            offers.push_back({.Station = station,
+                              .Cost = station->UpgradePrice(),
+                              .Gain = ProjectedIncomePerMinute(station, station->CurrentLevel() + 1) - now});
     }
+    if (auto* gameplay = Gameplay())
+        for (game::UpgradeItem* item : gameplay->CurrentAvailableUpgrades())
+            if (item && item->UpgradeItemData() && !item->UpgradeItemData()->IsPurchased())
+                offers.push_back(
+                    {.Upgrade = item, .Cost = item->Price(), .Gain = ProjectedIncomePerMinute(ChangeOf(*item)) - now});
     return offers;
 }
 
@@ -184,6 +242,11 @@ void SimBot::Decide(double now)
         return;
 
     const Offer offer = Choose(Offers(), gameplay->CurrencyAmount(), ProjectedIncomePerMinute());
+    if (offer.Upgrade) {
+        if (auto* shop = gameplay->UpgradesItemMenu(); shop && shop->TryBuyUpgrade(offer.Upgrade))
+            ++_upgradeItemsBought;
+        return;
+    }
     if (!offer.Station)
         return;
     _target = offer.Station;

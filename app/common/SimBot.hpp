@@ -7,7 +7,8 @@
 
 namespace civic::game {
 class StationPlace;
-}
+class UpgradeItem;
+} // namespace civic::game
 
 namespace civic::app {
 
@@ -34,7 +35,7 @@ std::string_view ToString(SimStrategy strategy);
 ///    button can be pressed; while the model's income earns the shortfall within
 ///    `AreaSaveHorizonMinutes` the bot saves for it and spends on nothing else.
 /// 4. Otherwise every offer is rated: buying an accessible station, or upgrading a bought one below
-///    its maximum level. Its rating is the income per minute it adds, per unit of cash it costs,
+///    its maximum level, or buying an upgrade the shop lists. Its rating is the income per minute it adds, per unit of cash it costs,
 ///    under a simple model of the city (`ProjectedIncomePerMinute`).
 /// 5. The best offer is taken when affordable. When it is not, the bot saves for it as long as the
 ///    model's income earns the shortfall within `SaveHorizonMinutes`; otherwise it takes the best
@@ -43,10 +44,14 @@ std::string_view ToString(SimStrategy strategy);
 ///    as long as upgrading this station stays its choice, the way a player holds the long-press
 ///    button; then it closes the panel.
 ///
+/// An upgrade offer is bought through the shop as a card's buy button does; a station offer through
+/// the station panel as below.
+///
 /// The model: problems come every 5 s on average (the middle of the 4–6 s interval), divided by the
 /// problem-appear coefficient of every bought station; they are shared out evenly among the bought
 /// stations (the fraction draw cycles through them); a station serves at most its slot count × 60 ÷
-/// (loading + recycle time + `TravelSecondsEstimate`) jobs a minute; each job pays its revenue at
+/// (loading + recycle time + `TravelSecondsEstimate` ÷ the cars' speed multiplier) jobs a minute
+/// (the detect factor of the shop's upgrades multiplies the problem rate); each job pays its revenue at
 /// the station's level (with its current star multiplier) times the global revenue multiplier.
 /// Star rewards gained by an upgrade, the travel distances of the real map and time-outs are left out.
 class SimBot {
@@ -72,10 +77,28 @@ public:
     double OfflineEarned() const { return _offlineEarned; }
     int TasksClaimed() const { return _tasksClaimed; }
     int AreasBought() const { return _areasBought; }
+    int UpgradeItemsBought() const { return _upgradeItemsBought; }
 
-    /// One offer the bot may take.
+    /// A change to the city the model can rate: a station bought or at another level, or the effect
+    /// of a shop upgrade.
+    struct Change {
+        const game::StationPlace* Station = nullptr;
+        int Level = 0;
+        /// Added to the speed multiplier of the cars of `SpeedStation` only.
+        const game::StationPlace* SpeedStation = nullptr;
+        float Speed = 0;
+        /// Added to every station's loading-time reduction factor.
+        float Loading = 0;
+        /// Added to the locations' detect factor.
+        float Detect = 0;
+        /// Added to the revenue multiplier.
+        float Revenue = 0;
+    };
+
+    /// One offer the bot may take: a station to buy or upgrade, or a shop upgrade.
     struct Offer {
         game::StationPlace* Station = nullptr;
+        game::UpgradeItem* Upgrade = nullptr;
         bool IsPurchase = false;
         double Cost = 0;
         /// Income per minute the offer adds under the model.
@@ -86,6 +109,8 @@ public:
     /// The model's income per minute of the city with `station` bought at `level` (or as it is, for
     /// none).
     static double ProjectedIncomePerMinute(const game::StationPlace* station = nullptr, int level = 0);
+    /// The model's income per minute with `change` made.
+    static double ProjectedIncomePerMinute(const Change& change);
     /// Every offer of the city now, in zone order.
     static std::vector<Offer> Offers();
     /// The offer to take now, or one with no station to wait (or when there is nothing to do).
@@ -116,6 +141,7 @@ private:
     double _offlineEarned = 0;
     int _tasksClaimed = 0;
     int _areasBought = 0;
+    int _upgradeItemsBought = 0;
 };
 
 } // namespace civic::app

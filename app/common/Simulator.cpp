@@ -139,6 +139,7 @@ SimResult Simulator::Run()
     result.OfflineEarned = bot.OfflineEarned();
     result.TasksClaimed = bot.TasksClaimed();
     result.AreasBought = bot.AreasBought();
+    result.UpgradeItemsBought = bot.UpgradeItemsBought();
 
     recorder.Detach();
     app.SendQuit();

@@ -8,7 +8,7 @@ using civic::app::SimBot;
 
 namespace {
 
-SimBot::Offer Offer(double cost, double gain) { return {nullptr, false, cost, gain}; }
+SimBot::Offer Offer(double cost, double gain) { return {.Cost = cost, .Gain = gain}; }
 
 /// What the bot chose, told apart by price; 0 means it chose to wait.
 double ChosenCost(const std::vector<SimBot::Offer>& offers, double cash, double incomePerMinute)
