@@ -3,6 +3,7 @@
 #include "game/cards/AbilityDescriptionConfig.hpp"
 #include "game/cards/FractionConfig.hpp"
 #include "game/content/CityMap.hpp"
+#include "game/content/MediaContent.hpp"
 #include "game/stations/StationData.hpp"
 
 #include <memory>
@@ -28,6 +29,7 @@ struct ContentDatabase {
     /// In file order.
     std::vector<NamedAsset<const StationData>> Stations;
     CityMap City;
+    MediaContent Media;
 
     /// None for an unknown id.
     std::shared_ptr<const FractionConfig> FindFraction(std::string_view id) const;

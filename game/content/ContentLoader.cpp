@@ -3,6 +3,7 @@
 #include "engine/Files.hpp"
 #include "game/content/ContentErrors.hpp"
 #include "game/content/JsonNode.hpp"
+#include "game/content/MediaContentLoader.hpp"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -1060,6 +1061,22 @@ LoadResult ContentLoader::LoadFolder(const std::filesystem::path& folder, const 
     }
     if (!result.Errors.empty())
         return result;
+    // The media files may be left out of a folder; one that is there must be readable.
+    const std::array<std::pair<std::string_view, std::optional<std::string>*>, 2> media = {{
+        {MediaContentLoader::AudioFile, &texts.Audio},
+        {MediaContentLoader::VideosFile, &texts.Videos},
+    }};
+    for (const auto& [name, text] : media) {
+        std::error_code exists;
+        if (!std::filesystem::exists(folder / name, exists))
+            continue;
+        std::string error;
+        *text = readFile(folder / name, &error);
+        if (!*text)
+            result.Errors.push_back(fmt::format("{}: {}", name, error.empty() ? "cannot be read" : error));
+    }
+    if (!result.Errors.empty())
+        return result;
     return Parse(texts);
 }
 
@@ -1072,6 +1089,8 @@ LoadResult ContentLoader::Parse(const ContentTexts& texts)
         auto abilities = ParseDocument(AbilitiesFile, texts.Abilities, errors);
         auto stations = ParseDocument(StationsFile, texts.Stations, errors);
         auto city = ParseDocument(CityFile, texts.City, errors);
+        auto audio = texts.Audio ? ParseDocument(MediaContentLoader::AudioFile, texts.Audio, errors) : std::nullopt;
+        auto videos = texts.Videos ? ParseDocument(MediaContentLoader::VideosFile, texts.Videos, errors) : std::nullopt;
         // Later files refer to earlier ones; with a file unreadable, every reference into it would
         // be reported as well and bury the one line that matters.
         if (!errors.Empty()) {
@@ -1083,8 +1102,10 @@ LoadResult ContentLoader::Parse(const ContentTexts& texts)
         loader.LoadAbilities(*abilities);
         loader.LoadStations(*stations);
         loader.LoadCity(*city);
+        ContentDatabase database = loader.TakeDatabase();
+        MediaContentLoader::Load(audio ? &*audio : nullptr, videos ? &*videos : nullptr, database, errors);
         if (errors.Empty())
-            result.Database = loader.TakeDatabase();
+            result.Database = std::move(database);
     } catch (const std::exception& e) {
         // Content must never take the game down with an exception; say what happened instead.
         errors.Add("content", "", fmt::format("internal error while loading: {}", e.what()));
