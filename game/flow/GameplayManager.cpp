@@ -8,6 +8,7 @@
 #include "game/camera/WorldMapCameraPinchZoom.hpp"
 #include "game/cards/FractionConfig.hpp"
 #include "game/flow/SaveManager.hpp"
+#include "game/flow/VideoPanel.hpp"
 #include "game/hud/LevelProgressBarUI.hpp"
 #include "game/stations/StationData.hpp"
 #include "game/stations/StationPanelUI.hpp"
@@ -362,7 +363,15 @@ void GameplayManager::Start()
 
 engine::Task<> GameplayManager::StartAfterDelay(float delay)
 {
-    co_await engine::Seconds(delay);
+    if (_videoPanel) {
+        // A skipped intro ends the wait, so the pan follows the film at once.
+        const double end = engine::Time::TimeSinceStart() + delay;
+        co_await engine::Until([panel = _videoPanel, end] {
+            return !panel || !panel->IsPlaying() || engine::Time::TimeSinceStart() >= end;
+        });
+    } else {
+        co_await engine::Seconds(delay);
+    }
     PlayPreviewCameraPan();
     co_await engine::Seconds(FirstTutorialDelayAfterPan);
     ShowFirstTutorial();
@@ -399,8 +408,9 @@ void GameplayManager::TurnOffTutorialUI()
 
 float GameplayManager::PlayIntroVideo()
 {
-    // Video panel: plays the intro and reports its length; with no video there is nothing to wait for.
-    return 0;
+    // With no video panel there is nothing to wait for.
+    auto* panel = _videoPanel.Get();
+    return panel ? static_cast<float>(panel->PlayIntroVideo()) : 0.0f;
 }
 
 void GameplayManager::PlayPreviewCameraPan()

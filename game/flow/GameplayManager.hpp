@@ -21,6 +21,7 @@ class LevelProgressBarUI;
 class StationPanelUI;
 class StationPlace;
 class UpgradeItem;
+class VideoPanel;
 class Zone;
 struct WorldData;
 
@@ -81,6 +82,9 @@ public:
     void SetMainWorldData(std::shared_ptr<WorldData> worldData) { _mainWorldData = std::move(worldData); }
     LevelProgressBarUI* ProgressBar() const { return _progressBar.Get(); }
     void SetProgressBar(engine::Ref<LevelProgressBarUI> progressBar) { _progressBar = std::move(progressBar); }
+    /// Intro and unlock films.
+    game::VideoPanel* VideoPanel() const { return _videoPanel.Get(); }
+    void SetVideoPanel(engine::Ref<game::VideoPanel> panel) { _videoPanel = std::move(panel); }
     const UpgradeCatalogue& Upgrades() const { return _upgradeCatalogue; }
     void SetUpgradeCatalogue(UpgradeCatalogue catalogue) { _upgradeCatalogue = std::move(catalogue); }
     /// Raised as the last step of the start sequence.
@@ -195,6 +199,7 @@ private:
     engine::Ref<StationPanelUI> _stationPanel;
     std::shared_ptr<WorldData> _mainWorldData;
     engine::Ref<LevelProgressBarUI> _progressBar;
+    engine::Ref<game::VideoPanel> _videoPanel;
     UpgradeCatalogue _upgradeCatalogue;
     std::vector<UpgradeItem*> _currentAvailableUpgrades;
     engine::Vec3 _previewCameraStart{};

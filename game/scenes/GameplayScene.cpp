@@ -27,6 +27,7 @@
 #include "game/input/CanvasRaycaster.hpp"
 #include "game/input/EventSystemIntreruption.hpp"
 #include "game/input/TouchableObject.hpp"
+#include "game/scenes/AudioVideoLayout.hpp"
 #include "game/scenes/GameScenes.hpp"
 #include "game/scenes/GameplayHudLayout.hpp"
 #include "game/scenes/GameplaySceneArt.hpp"
@@ -578,6 +579,7 @@ private:
         canvasObject.AddComponent<engine::Canvas>();
         auto& canvas = *canvasObject.GetTransformAs<engine::RectTransform>();
         _hud = GameplayHudLayout::Build(canvas);
+        AudioVideoLayout::Build(_app, canvas, _content.Media, *_gameplay);
 
         // The station panel is a pop-up standing on the map at its station, so the camera can pan
         // to fit it; its canvas covers the city in reference units scaled down to world units.
