@@ -365,10 +365,14 @@ engine::Task<> GameplayManager::StartAfterDelay(float delay)
 {
     if (_videoPanel) {
         // A skipped intro ends the wait, so the pan follows the film at once.
+        // The routine dies with this manager, so the predicate may read its members. The awaiter is
+        // a named local: GCC 12 mishandles non-trivial temporaries inside a co_await expression.
         const double end = engine::Time::TimeSinceStart() + delay;
-        co_await engine::Until([panel = _videoPanel, end] {
+        engine::WaitAwaiter introOver = engine::Until([this, end] {
+            const auto* panel = _videoPanel.Get();
             return !panel || !panel->IsPlaying() || engine::Time::TimeSinceStart() >= end;
         });
+        co_await introOver;
     } else {
         co_await engine::Seconds(delay);
     }

@@ -10,6 +10,7 @@
 #include "engine/world/Camera.hpp"
 #include "game/content/ContentLoader.hpp"
 #include "game/economy/NumberFormatter.hpp"
+#include "engine/video/VideoClip.hpp"
 #include "game/flow/GameplayManager.hpp"
 #include "game/hud/CurrencyItemUI.hpp"
 #include "game/hud/TopPanelUI.hpp"
@@ -68,7 +69,8 @@ TEST(GameplayWindow, TheCityIsDrawnNotJustTheBackground)
     test::TempDir dir;
     const auto shot = dir.Path() / "city.png";
     std::string output;
-    const int code = RunGame("--screenshot '" + shot.string() + "' --after 8 --ads-init-seconds 0.2 --width 540 "
+    // Past the first launch's intro film and the preview pan.
+    const int code = RunGame("--screenshot '" + shot.string() + "' --after 14 --ads-init-seconds 0.2 --width 540 "
                                  "--height 960 --seed 1 --data-dir '" + (dir.Path() / "data").string() + "'",
                              output);
     ASSERT_EQ(code, 0) << output;
@@ -131,7 +133,8 @@ protected:
 TEST_F(GameplayInWindow, TopPanelShowsTheWalletAndATapOnTheFirstStationOpensItsPanel)
 {
     ASSERT_TRUE(app);
-    app->StepSeconds(4); // past the preview pan
+    // A first launch: past the intro film and the preview pan.
+    app->StepSeconds(content->Media.IntroVideo->Length + game::GameplayManager::PreviewCameraDuration + 1);
     KeepScreenshot(*app, "city-start.png");
 
     auto* manager = game::GameplayManager::Instance();
