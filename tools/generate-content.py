@@ -567,9 +567,9 @@ GOLD = "#FFC940"
 PALE = "#D9E2F2"
 
 
-def text(words, y, size, color="#FFFFFF", bold=False, delay=0.0, enter="fade", width=960, height=None):
+def text(words, y, size, color="#FFFFFF", bold=False, delay=0.0, enter="fade", width=1000, lines=1):
     element = {"kind": "text", "text": words, "position": [0, y],
-               "size": [width, height or round(size * 1.6)], "fontSize": size}
+               "size": [width, round(size * 1.5 * lines)], "fontSize": size}
     if bold:
         element["bold"] = True
     element["color"] = color
@@ -599,15 +599,15 @@ def build_videos():
                 text("Your city needs its services", -90, 60, PALE, delay=0.8, enter="slideUp"),
             ]},
             {"start": 2.5, "duration": 2.7, "background": "#183B2E", "fadeIn": 0.3, "fadeOut": 0.3, "elements": [
-                text("Every service counts", 420, 84, "#FFFFFF", bold=True, enter="slideDown"),
+                text("Every service counts", 420, 76, "#FFFFFF", bold=True, enter="slideDown"),
                 sprite("station_recycling", -300, 60, 300, delay=0.3),
                 sprite("station_police", 0, 60, 300, delay=0.5),
                 sprite("station_fire", 300, 60, 300, delay=0.7),
-                text("Recycling, police, fire brigade and more", -260, 56, PALE, delay=1.0),
+                text("Recycling, police, fire brigade and more", -270, 56, PALE, delay=1.0, lines=2),
             ]},
             {"start": 5.0, "duration": 3.0, "background": "#3A2A14", "fadeIn": 0.3, "fadeOut": 0.6, "elements": [
-                text("Buy stations. Send cars.", 420, 80, "#FFFFFF", bold=True, enter="slideLeft"),
-                text("Grow your city!", 300, 96, GOLD, bold=True, delay=0.4, enter="slideRight"),
+                text("Buy stations. Send cars.", 440, 68, "#FFFFFF", bold=True, enter="slideLeft"),
+                text("Grow your city!", 310, 92, GOLD, bold=True, delay=0.4, enter="slideRight"),
                 sprite("car_recycling_right", -260, -40, 260, delay=0.6, enter="slideRight", drift=[90, 0]),
                 sprite("icon_cash", 250, -40, 200, delay=1.0),
                 text("Tap a station on the map to begin", -330, 54, PALE, delay=1.4),
@@ -621,12 +621,12 @@ def build_videos():
             "id": f"unlock_{fid}", "length": 3.0, "background": "#0B1020", "soundtrack": "unlock_fanfare",
             "cards": [{"start": 0, "duration": 3.0, "background": FRACTION_COLOURS[fid], "fadeIn": 0.25,
                        "fadeOut": 0.4, "elements": [
-                           text("New service", 560, 60, PALE, enter="slideDown"),
-                           text(f"{name} unlocked!", 430, 92, GOLD, bold=True, delay=0.2, enter="pop"),
+                           text("New service", 660, 60, PALE, enter="slideDown"),
+                           text(f"{name} unlocked!", 480, 84, GOLD, bold=True, delay=0.2, enter="pop", lines=2),
                            sprite(f"station_{fid}", 0, 80, 480, delay=0.35),
                            sprite(f"car_{fid}_right", -300, -300, 240, delay=0.8, enter="slideRight",
                                   drift=[120, 0]),
-                           text(FRACTION_TAGLINES[fid], -520, 54, "#FFFFFF", delay=1.0),
+                           text(FRACTION_TAGLINES[fid], -540, 54, "#FFFFFF", delay=1.0, lines=2),
                        ]}],
         })
         unlock.append({"fraction": fid, "clip": f"unlock_{fid}"})

@@ -29,12 +29,18 @@ void AudioSource::SetMute(bool mute)
 
 void AudioSource::Play()
 {
+    if (IsActiveAndEnabled())
+        StartClip();
+}
+
+void AudioSource::StartClip()
+{
     auto* system = System();
     if (!system)
         return;
     system->Mixer().Stop(_voice);
     _voice = 0;
-    if (_clip && IsActiveAndEnabled())
+    if (_clip)
         _voice = system->Play(_clip, _group, EffectiveVolume(1), _loop);
 }
 
@@ -89,8 +95,9 @@ void AudioSource::PruneOneShots()
 
 void AudioSource::OnEnable()
 {
+    // The enable notice may arrive before the object reads as active.
     if (_playOnAwake)
-        Play();
+        StartClip();
 }
 
 void AudioSource::OnDisable() { Stop(); }

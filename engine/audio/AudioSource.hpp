@@ -31,7 +31,7 @@ public:
     AudioGroup OutputAudioMixerGroup() const { return _group; }
     void SetOutputAudioMixerGroup(AudioGroup group) { _group = group; }
 
-    /// Restarts the main clip from its beginning.
+    /// Restarts the main clip from its beginning (on an active, enabled source).
     void Play();
     /// Stops the main clip and every one-shot.
     void Stop();
@@ -51,6 +51,7 @@ protected:
 
 private:
     AudioSystem* System() const;
+    void StartClip();
     float EffectiveVolume(float scale) const { return _mute ? 0.0f : _volume * scale; }
     void PruneOneShots();
 
