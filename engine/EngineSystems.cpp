@@ -2,6 +2,7 @@
 
 #include "engine/Application.hpp"
 #include "engine/ads/AdsService.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/tween/TweenSystem.hpp"
 #include "engine/ui/UiSystems.hpp"
 #include "engine/world/WorldSystems.hpp"
@@ -15,6 +16,7 @@ void InstallEngineSystems(Application& app)
     InstallUiSystems(app);
     InstallWorldSystems(app);
     AdsService::Install(app);
+    AudioSystem::Install(app);
 }
 
 } // namespace civic::engine

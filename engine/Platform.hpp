@@ -2,12 +2,15 @@
 
 #include "engine/Input.hpp"
 #include "engine/Renderer.hpp"
+#include "engine/platform/headless/NullAudioDevice.hpp"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace civic::engine {
+
 
 /// What the platform reports once per frame besides input.
 struct PlatformEvents {
@@ -30,6 +33,13 @@ public:
     virtual bool SaveScreenshot(const std::filesystem::path& file, std::string* error) = 0;
     /// Sleeps for pacing; headless platforms return at once.
     virtual void Sleep(double seconds) = 0;
+    /// A sound output that plays `mixer` (which outlives it), or null with the reason in `error`
+    /// when a device should exist but cannot be opened. Platforms without sound (headless ones)
+    /// give the null device.
+    virtual std::unique_ptr<AudioDevice> OpenAudioDevice(AudioMixer& /*mixer*/, std::string* /*error*/)
+    {
+        return std::make_unique<NullAudioDevice>();
+    }
 };
 
 } // namespace civic::engine

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the default city's design data: content/fractions.json, content/abilities.json,
-content/stations.json, content/city.json, content/tasks.json and content/upgrades.json.
+content/stations.json, content/city.json, content/tasks.json and content/upgrades.json, and its sounds
+and films: content/audio.json and content/videos.json.
 
 The output is deterministic: identifiers are name-based UUIDs (version 5) of the asset's kind and
 stable id, so re-running the script never changes a GUID that players' saves are keyed by. Never
@@ -528,6 +529,184 @@ def build_tasks():
         })
     return {"version": 1, "taskChain": {"guid": guid("tasks", "chain"), "tasks": out}}
 
+# --- Sound and films ---------------------------------------------------------------------------
+#
+# Every sound is synthesised by the game from these notes: a tone is a wave ("sine", "square",
+# "triangle", "saw", "noise") at a pitch given as a note name, shaped by an envelope (attack, decay,
+# sustain level, release). The music is a loop of whole bars; its notes are [beat, beats, pitch].
+
+MUSIC_TEMPO = 104
+MUSIC_BARS = 8
+# I – vi – IV – V, twice: a bright, unhurried city tune.
+MUSIC_CHORDS = [("C", ["C4", "E4", "G4"]), ("A", ["A3", "C4", "E4"]), ("F", ["F3", "A3", "C4"]),
+                ("G", ["G3", "B3", "D4"])] * 2
+MUSIC_MELODY = [
+    # beat, beats, pitch
+    (0, 1, "E5"), (1, 1, "G5"), (2, 1.5, "C6"), (3.5, 0.5, "B5"),
+    (4, 1, "A5"), (5, 1, "E5"), (6, 2, "A5"),
+    (8, 1, "F5"), (9, 1, "A5"), (10, 1.5, "C6"), (11.5, 0.5, "A5"),
+    (12, 1, "G5"), (13, 1, "B5"), (14, 2, "D6"),
+    (16, 1, "C6"), (17, 1, "G5"), (18, 1, "E5"), (19, 1, "G5"),
+    (20, 1, "A5"), (21, 1, "C6"), (22, 2, "E6"),
+    (24, 1, "D6"), (25, 1, "C6"), (26, 1, "A5"), (27, 1, "F5"),
+    (28, 1, "G5"), (29, 1, "B5"), (30, 2, "C6"),
+]
+
+
+def music():
+    beats = MUSIC_BARS * 4
+    bass, pad, kick, hats = [], [], [], []
+    for bar, (root, chord) in enumerate(MUSIC_CHORDS):
+        at = bar * 4
+        bass += [[at, 1.5, f"{root}2"], [at + 2, 1.5, f"{root}2"], [at + 3.5, 0.5, f"{root}3", 0.6]]
+        pad += [[at, 4, pitch] for pitch in chord]
+        kick += [[at + b, 0.1, "C2"] for b in (0, 2)]
+    hats = [[b / 2, 0.04, "C4", 1.0 if b % 2 else 0.55] for b in range(beats * 2)]
+    return {
+        "id": "city_theme", "tempo": MUSIC_TEMPO, "beatsPerBar": 4, "bars": MUSIC_BARS, "gain": 0.8,
+        "tracks": [
+            {"name": "bass", "wave": "triangle", "gain": 0.42,
+             "envelope": {"attack": 0.01, "decay": 0.2, "sustain": 0.6, "release": 0.08}, "notes": bass},
+            {"name": "pad", "wave": "sine", "gain": 0.09,
+             "envelope": {"attack": 0.4, "decay": 0.6, "sustain": 0.7, "release": 0.5}, "notes": pad},
+            {"name": "lead", "wave": "square", "gain": 0.07,
+             "envelope": {"attack": 0.01, "decay": 0.15, "sustain": 0.45, "release": 0.12},
+             "notes": [[b, n, p] for b, n, p in MUSIC_MELODY]},
+            {"name": "kick", "wave": "sine", "gain": 0.5,
+             "envelope": {"attack": 0.002, "decay": 0.09, "sustain": 0.0, "release": 0.03}, "notes": kick},
+            {"name": "hats", "wave": "noise", "gain": 0.05,
+             "envelope": {"attack": 0.001, "decay": 0.03, "sustain": 0.0, "release": 0.01}, "notes": hats},
+        ],
+    }
+
+
+def tone(at, length, pitch, wave="sine", gain=1.0, attack=0.005, decay=0.08, sustain=0.5, release=0.08, slide=None):
+    note = {"at": at, "length": length, "wave": wave, "pitch": pitch}
+    if slide:
+        note["slideTo"] = slide
+    if gain != 1.0:
+        note["gain"] = gain
+    note["envelope"] = {"attack": attack, "decay": decay, "sustain": sustain, "release": release}
+    return note
+
+
+SOUNDS = [
+    ("button_click", 0.55, [tone(0, 0.025, "A5", "square", slide="E5", attack=0.001, decay=0.025, sustain=0,
+                                 release=0.02)]),
+    ("coins", 0.5, [tone(0, 0.07, "B5", "square", attack=0.002, decay=0.05, sustain=0.4, release=0.03),
+                    tone(0.07, 0.28, "E6", "square", attack=0.002, decay=0.25, sustain=0.2, release=0.12)]),
+    ("gems", 0.5, [tone(0.06 * i, 0.12, p, "triangle", attack=0.003, decay=0.1, sustain=0.3, release=0.25)
+                   for i, p in enumerate(["E6", "G#6", "B6", "E7"])]),
+    ("intro_theme", 0.55,
+     [tone(0.25 * i, 0.22, p, "triangle", gain=0.7, attack=0.01, decay=0.15, sustain=0.4, release=0.3)
+      for i, p in enumerate(["C5", "E5", "G5", "C6", "A4", "C5", "E5", "A5", "F4", "A4", "C5", "F5",
+                             "G4", "B4", "D5", "G5"] * 2)]
+     + [tone(t, 2.6, p, "sine", gain=0.35, attack=0.5, decay=0.5, sustain=0.8, release=0.8)
+        for t in (0, 2.4, 4.8) for p in ("C3", "G3")]
+     + [tone(6.2, 1.4, p, "square", gain=0.25, attack=0.02, decay=0.4, sustain=0.5, release=0.4)
+        for p in ("C5", "E5", "G5", "C6")]),
+    ("unlock_fanfare", 0.5,
+     [tone(0.12 * i, 0.1 if i < 3 else 0.9, p, "square", gain=0.6, attack=0.005, decay=0.1, sustain=0.5,
+           release=0.3) for i, p in enumerate(["C5", "E5", "G5", "C6"])]
+     + [tone(0.36, 1.2, p, "triangle", gain=0.5, attack=0.02, decay=0.3, sustain=0.6, release=0.5)
+        for p in ("C4", "G4", "E5")]),
+]
+
+
+def build_audio():
+    return {
+        "version": 1,
+        "music": music(),
+        "sounds": [{"id": sid, "gain": gain, "notes": notes} for sid, gain, notes in SOUNDS],
+        "interface": {"buttonClick": "button_click", "coins": "coins", "gems": "gems"},
+    }
+
+
+# Films are title cards on a 1080×1920 frame (positions from its centre, y up); elements come in
+# with a motion ("fade", "slideLeft", "slideRight", "slideUp", "slideDown", "scale", "pop") after a
+# delay, and fade out as their card ends.
+
+FRACTION_COLOURS = {
+    "recycling": "#1E6B45", "police": "#1F3C88", "fire": "#A4332A",
+    "ambulance": "#B0445E", "cleaning": "#2D7F8C", "power": "#8A6A12",
+}
+FRACTION_TAGLINES = {
+    "recycling": "Bins are full all over town: pick up, sort, pay out.",
+    "police": "Trouble on the streets? Patrol cars are on the way.",
+    "fire": "Fires break out. Fire engines race to put them out.",
+    "ambulance": "Emergencies need a fast ride to help.",
+    "cleaning": "Sweepers keep the streets spotless.",
+    "power": "Lights out? Repair vans bring the power back.",
+}
+GOLD = "#FFC940"
+PALE = "#D9E2F2"
+
+
+def text(words, y, size, color="#FFFFFF", bold=False, delay=0.0, enter="fade", width=1000, lines=1):
+    element = {"kind": "text", "text": words, "position": [0, y],
+               "size": [width, round(size * 1.5 * lines)], "fontSize": size}
+    if bold:
+        element["bold"] = True
+    element["color"] = color
+    if delay:
+        element["delay"] = delay
+    element["enter"] = {"kind": enter, "duration": 0.45}
+    return element
+
+
+def sprite(name, x, y, size, delay=0.0, enter="pop", drift=None):
+    element = {"kind": "sprite", "sprite": name, "position": [x, y], "size": [size, size]}
+    if delay:
+        element["delay"] = delay
+    element["enter"] = {"kind": enter, "duration": 0.5}
+    if drift:
+        element["drift"] = drift
+    return element
+
+
+def build_videos():
+    intro = {
+        "id": "intro", "length": 8.0, "background": "#0B1020", "soundtrack": "intro_theme",
+        "cards": [
+            {"start": 0, "duration": 2.7, "background": "#14233A", "fadeIn": 0.4, "fadeOut": 0.3, "elements": [
+                sprite("icon_star", 0, 330, 240, delay=0.1),
+                text("Civic Idle", 80, 150, GOLD, bold=True, delay=0.3, enter="pop"),
+                text("Your city needs its services", -90, 60, PALE, delay=0.8, enter="slideUp"),
+            ]},
+            {"start": 2.5, "duration": 2.7, "background": "#183B2E", "fadeIn": 0.3, "fadeOut": 0.3, "elements": [
+                text("Every service counts", 420, 76, "#FFFFFF", bold=True, enter="slideDown"),
+                sprite("station_recycling", -300, 60, 300, delay=0.3),
+                sprite("station_police", 0, 60, 300, delay=0.5),
+                sprite("station_fire", 300, 60, 300, delay=0.7),
+                text("Recycling, police, fire brigade and more", -270, 56, PALE, delay=1.0, lines=2),
+            ]},
+            {"start": 5.0, "duration": 3.0, "background": "#3A2A14", "fadeIn": 0.3, "fadeOut": 0.6, "elements": [
+                text("Buy stations. Send cars.", 440, 68, "#FFFFFF", bold=True, enter="slideLeft"),
+                text("Grow your city!", 310, 92, GOLD, bold=True, delay=0.4, enter="slideRight"),
+                sprite("car_recycling_right", -260, -40, 260, delay=0.6, enter="slideRight", drift=[90, 0]),
+                sprite("icon_cash", 250, -40, 200, delay=1.0),
+                text("Tap a station on the map to begin", -330, 54, PALE, delay=1.4),
+            ]},
+        ],
+    }
+    clips = [intro]
+    unlock = []
+    for fid, name, _ in FRACTIONS:
+        clips.append({
+            "id": f"unlock_{fid}", "length": 3.0, "background": "#0B1020", "soundtrack": "unlock_fanfare",
+            "cards": [{"start": 0, "duration": 3.0, "background": FRACTION_COLOURS[fid], "fadeIn": 0.25,
+                       "fadeOut": 0.4, "elements": [
+                           text("New service", 660, 60, PALE, enter="slideDown"),
+                           text(f"{name} unlocked!", 480, 84, GOLD, bold=True, delay=0.2, enter="pop", lines=2),
+                           sprite(f"station_{fid}", 0, 80, 480, delay=0.35),
+                           sprite(f"car_{fid}_right", -300, -300, 240, delay=0.8, enter="slideRight",
+                                  drift=[120, 0]),
+                           text(FRACTION_TAGLINES[fid], -540, 54, "#FFFFFF", delay=1.0, lines=2),
+                       ]}],
+        })
+        unlock.append({"fraction": fid, "clip": f"unlock_{fid}"})
+    return {"version": 1, "intro": "intro", "clips": clips, "unlock": unlock}
+
 
 def dump(data):
     """Pretty JSON that keeps every value fitting on one line (a road segment, a slot) on one line."""
@@ -835,6 +1014,8 @@ def main():
         "city.json": dump(build_city()),
         "tasks.json": dump(build_tasks()),
         "upgrades.json": dump(build_upgrades()),
+        "audio.json": dump(build_audio()),
+        "videos.json": dump(build_videos()),
     }
     stale = []
     for name, text in files.items():

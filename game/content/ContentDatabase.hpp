@@ -3,6 +3,7 @@
 #include "game/cards/AbilityDescriptionConfig.hpp"
 #include "game/cards/FractionConfig.hpp"
 #include "game/content/CityMap.hpp"
+#include "game/content/MediaContent.hpp"
 #include "game/stations/StationData.hpp"
 #include "game/upgrades/UpgradeItemData.hpp"
 #include "game/upgrades/UpgradesItemDataContainer.hpp"
@@ -44,6 +45,7 @@ struct ContentDatabase {
     };
     /// In file order.
     std::vector<UpgradeCatalogue> UpgradeCatalogues;
+    MediaContent Media;
 
     /// None for an unknown id.
     std::shared_ptr<const FractionConfig> FindFraction(std::string_view id) const;

@@ -6,6 +6,7 @@
 #include "game/content/TaskContentLoader.hpp"
 #include "game/tasks/TaskDataContainer.hpp"
 #include "game/content/UpgradesContentLoader.hpp"
+#include "game/content/MediaContentLoader.hpp"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -1112,6 +1113,22 @@ LoadResult ContentLoader::LoadFolder(const std::filesystem::path& folder, const 
     }
     if (!result.Errors.empty())
         return result;
+    // The media files may be left out of a folder; one that is there must be readable.
+    const std::array<std::pair<std::string_view, std::optional<std::string>*>, 2> media = {{
+        {MediaContentLoader::AudioFile, &texts.Audio},
+        {MediaContentLoader::VideosFile, &texts.Videos},
+    }};
+    for (const auto& [name, text] : media) {
+        std::error_code exists;
+        if (!std::filesystem::exists(folder / name, exists))
+            continue;
+        std::string error;
+        *text = readFile(folder / name, &error);
+        if (!*text)
+            result.Errors.push_back(fmt::format("{}: {}", name, error.empty() ? "cannot be read" : error));
+    }
+    if (!result.Errors.empty())
+        return result;
     return Parse(texts);
 }
 
@@ -1126,6 +1143,8 @@ LoadResult ContentLoader::Parse(const ContentTexts& texts)
         auto city = ParseDocument(CityFile, texts.City, errors);
         auto tasks = ParseDocument(TasksFile, texts.Tasks, errors);
         auto upgrades = ParseDocument(UpgradesFile, texts.Upgrades, errors);
+        auto audio = texts.Audio ? ParseDocument(MediaContentLoader::AudioFile, texts.Audio, errors) : std::nullopt;
+        auto videos = texts.Videos ? ParseDocument(MediaContentLoader::VideosFile, texts.Videos, errors) : std::nullopt;
         // Later files refer to earlier ones; with a file unreadable, every reference into it would
         // be reported as well and bury the one line that matters.
         if (!errors.Empty()) {
@@ -1139,8 +1158,10 @@ LoadResult ContentLoader::Parse(const ContentTexts& texts)
         loader.LoadCity(*city);
         loader.LoadTasks(*tasks);
         loader.LoadUpgrades(*upgrades);
+        ContentDatabase database = loader.TakeDatabase();
+        MediaContentLoader::Load(audio ? &*audio : nullptr, videos ? &*videos : nullptr, database, errors);
         if (errors.Empty())
-            result.Database = loader.TakeDatabase();
+            result.Database = std::move(database);
     } catch (const std::exception& e) {
         // Content must never take the game down with an exception; say what happened instead.
         errors.Add("content", "", fmt::format("internal error while loading: {}", e.what()));

@@ -21,7 +21,8 @@ struct LoadResult {
     bool Succeeded() const { return Database.has_value(); }
 };
 
-/// The texts of the content files; a file left empty (nothing, not "") counts as missing.
+/// The texts of the content files; a file left empty (nothing, not "") counts as missing. The two
+/// media files are optional: left empty, the game has no sounds, resp. no films.
 struct ContentTexts {
     std::optional<std::string> Fractions;
     std::optional<std::string> Abilities;
@@ -29,6 +30,8 @@ struct ContentTexts {
     std::optional<std::string> City;
     std::optional<std::string> Tasks;
     std::optional<std::string> Upgrades;
+    std::optional<std::string> Audio = std::nullopt;
+    std::optional<std::string> Videos = std::nullopt;
 };
 
 /// Reads and validates the design data (fractions, ability texts, stations) and the city map. It
@@ -78,7 +81,8 @@ public:
     /// The whole file, or nothing with the reason in `error`.
     using FileReader = std::function<std::optional<std::string>(const std::filesystem::path&, std::string* error)>;
 
-    /// Reads the content files from `folder` through the engine's file access.
+    /// Reads the content files from `folder` through the engine's file access, and the media files
+    /// (MediaContentLoader) where they exist.
     static LoadResult LoadFolder(const std::filesystem::path& folder);
     static LoadResult LoadFolder(const std::filesystem::path& folder, const FileReader& readFile);
     static LoadResult Parse(const ContentTexts& texts);

@@ -10,6 +10,7 @@
 #include "game/flow/OfflineEarningsTool.hpp"
 #include "game/flow/SaveManager.hpp"
 #include "game/flow/WelcomeBackMenu.hpp"
+#include "game/flow/VideoPanel.hpp"
 #include "game/hud/LevelProgressBarUI.hpp"
 #include "game/stations/StationData.hpp"
 #include "game/stations/StationPanelUI.hpp"
@@ -363,7 +364,19 @@ void GameplayManager::Start()
 
 engine::Task<> GameplayManager::StartAfterDelay(float delay)
 {
-    co_await engine::Seconds(delay);
+    if (_videoPanel) {
+        // A skipped intro ends the wait, so the pan follows the film at once.
+        // The routine dies with this manager, so the predicate may read its members. The awaiter is
+        // a named local: GCC 12 mishandles non-trivial temporaries inside a co_await expression.
+        const double end = engine::Time::TimeSinceStart() + delay;
+        engine::WaitAwaiter introOver = engine::Until([this, end] {
+            const auto* panel = _videoPanel.Get();
+            return !panel || !panel->IsPlaying() || engine::Time::TimeSinceStart() >= end;
+        });
+        co_await introOver;
+    } else {
+        co_await engine::Seconds(delay);
+    }
     PlayPreviewCameraPan();
     co_await engine::Seconds(FirstTutorialDelayAfterPan);
     ShowFirstTutorial();
@@ -403,8 +416,9 @@ void GameplayManager::TurnOffTutorialUI()
 
 float GameplayManager::PlayIntroVideo()
 {
-    // Video panel: plays the intro and reports its length; with no video there is nothing to wait for.
-    return 0;
+    // With no video panel there is nothing to wait for.
+    auto* panel = _videoPanel.Get();
+    return panel ? static_cast<float>(panel->PlayIntroVideo()) : 0.0f;
 }
 
 void GameplayManager::PlayPreviewCameraPan()

@@ -25,6 +25,7 @@ class UnlockAreas;
 class UpgradeItem;
 class WelcomeBackMenu;
 class UpgradesItemMenuUI;
+class VideoPanel;
 class Zone;
 struct WorldData;
 
@@ -88,6 +89,9 @@ public:
     /// The shop panel, tested by AreAllPopUpClosed.
     UpgradesItemMenuUI* UpgradesItemMenu() const { return _upgradesItemMenu.Get(); }
     void SetUpgradesItemMenu(engine::Ref<UpgradesItemMenuUI> menu) { _upgradesItemMenu = std::move(menu); }
+    /// Intro and unlock films.
+    game::VideoPanel* VideoPanel() const { return _videoPanel.Get(); }
+    void SetVideoPanel(engine::Ref<game::VideoPanel> panel) { _videoPanel = std::move(panel); }
     /// Raised as the last step of the start sequence.
     engine::Action<>& WhenStart() { return _whenStart; }
 
@@ -203,6 +207,7 @@ private:
     engine::Ref<game::TaskManager> _taskManager;
     engine::Ref<game::UnlockAreas> _unlockAreas;
     engine::Ref<UpgradesItemMenuUI> _upgradesItemMenu;
+    engine::Ref<game::VideoPanel> _videoPanel;
     std::vector<UpgradeItem*> _currentAvailableUpgrades;
     engine::Vec3 _previewCameraStart{};
     engine::Vec3 _previewCameraEnd{};

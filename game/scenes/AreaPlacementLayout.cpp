@@ -17,6 +17,7 @@
 #include "game/camera/WorldMapCameraController.hpp"
 #include "game/camera/WorldMapCameraPinchZoom.hpp"
 #include "game/content/CityMap.hpp"
+#include "game/flow/PlayBuyButtonSound.hpp"
 #include "game/hud/ButtonAnimationUI.hpp"
 #include "game/scenes/AnimatedButtonArt.hpp"
 #include "game/scenes/GameplaySceneArt.hpp"
@@ -103,6 +104,7 @@ engine::Text& PriceTag(RectTransform& canvas)
 ButtonAnimationUI& BuyButton(RectTransform& canvas, UnlockAreaPlacement& placement)
 {
     auto& button = engine::CreateButton(canvas, "BuyButton", std::string(AreaPlacementLayout::BuyLabel));
+    button.GetGameObject().AddComponent<PlayBuyButtonSound>();
     Centred(*button.GetGameObject().GetTransformAs<RectTransform>(), {0, BuyButtonY}, BuyButtonSize);
     if (auto* label = button.GetComponentInChildren<engine::Text>(true)) {
         label->SetFontSize(BuyFontSize);

@@ -10,6 +10,7 @@
 #include "game/flow/AdsManager.hpp"
 #include "game/flow/DoubleIncomeRewardButton.hpp"
 #include "game/flow/LoadScene.hpp"
+#include "game/flow/PlayButtonSound.hpp"
 #include "game/flow/RewardedVideoButton.hpp"
 #include "game/hud/TweenButtonAnimation.hpp"
 
@@ -49,6 +50,7 @@ DoubleIncomeRewardButton& BoostButtonLayout::Build(engine::Application& app, Rec
     app.CreateGameObject("AdsManager").AddComponent<AdsManager>();
 
     auto& button = engine::CreateButton(hudCanvas, "BoostButton", "");
+    button.GetGameObject().AddComponent<PlayButtonSound>();
     engine::GameObject& object = button.GetGameObject();
     // Wired while asleep, so that every component wakes with its references in place.
     object.SetActive(false);

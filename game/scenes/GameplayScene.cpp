@@ -30,6 +30,7 @@
 #include "game/input/TouchableObject.hpp"
 #include "game/scenes/BoostButtonLayout.hpp"
 #include "game/scenes/AreaPlacementLayout.hpp"
+#include "game/scenes/AudioVideoLayout.hpp"
 #include "game/scenes/GameScenes.hpp"
 #include "game/scenes/GameplayHudLayout.hpp"
 #include "game/scenes/GameplaySceneArt.hpp"
@@ -581,6 +582,7 @@ private:
         _welcomeBackMenu = &WelcomeBackLayout::Build(_app);
         _tasks = TaskPanelLayout::Build(_app, canvas, _content.Tasks,
                                         Skeleton(_app, GameplaySceneArt::TaskRewardSkeleton));
+        AudioVideoLayout::Build(_app, canvas, _content.Media, *_gameplay);
 
         // The station panel is a pop-up standing on the map at its station, so the camera can pan
         // to fit it; its canvas covers the city in reference units scaled down to world units.

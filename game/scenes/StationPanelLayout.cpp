@@ -9,6 +9,8 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiFactory.hpp"
 #include "engine/ui/VerticalLayoutGroup.hpp"
+#include "game/flow/PlayButtonSound.hpp"
+#include "game/flow/PlayBuyButtonSound.hpp"
 #include "game/hud/ButtonAnimationUI.hpp"
 #include "game/hud/LongPressButtonAnimationUI.hpp"
 #include "game/hud/StarIconUI.hpp"
@@ -154,6 +156,7 @@ void BuildLockedSection(RectTransform& card, StationPanelUI::Elements& e)
     e.UnlockPopUpIcon = &icon;
     auto& buy = ButtonAt(locked, "UnlockButton", "button_green", {0, -230}, ButtonSize);
     e.UnlockButton = &AnimatedButtonArt::Animate<ButtonAnimationUI>(buy);
+    buy.GetGameObject().AddComponent<PlayBuyButtonSound>();
     e.UnlockPriceText = &PriceOn(RectOf(buy));
 }
 
@@ -221,6 +224,7 @@ StationPanelUI& StationPanelLayout::Build(engine::RectTransform& canvas)
     e.DescriptionText = &Label(cardRect, "DescriptionText", "", 58, Ink, {0, CardSize.y / 2 - 80}, {760, 90}, true);
     auto& close = ButtonAt(cardRect, "CloseButton", "icon_close", {CardSize.x / 2 - 70, CardSize.y / 2 - 70}, {96, 96});
     close.OnClick().Add(engine::Delegate<void()>(&panel, &StationPanelUI::Hide));
+    close.GetGameObject().AddComponent<PlayButtonSound>();
 
     BuildLockedSection(cardRect, e);
     BuildUnlockedSection(cardRect, e);

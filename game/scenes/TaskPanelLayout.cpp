@@ -12,6 +12,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiFactory.hpp"
 #include "engine/ui/VerticalLayoutGroup.hpp"
+#include "game/flow/PlayButtonSound.hpp"
 #include "game/hud/ButtonTaskAnimationUI.hpp"
 #include "game/hud/NotificationIconUI.hpp"
 #include "game/hud/TweenButtonAnimation.hpp"
@@ -182,6 +183,7 @@ TaskPanelUI& BuildPanel(engine::Application& app, RectTransform*& rows)
     auto& closeButton = PictureButton(card, "CloseButton", "icon_close", Color::White());
     Place(RectOf(closeButton), {CardSize.x / 2 - 70, CardSize.y / 2 - 70}, {110, 110});
     closeButton.OnClick().Add(close);
+    closeButton.GetGameObject().AddComponent<PlayButtonSound>();
 
     const float columnTop = headerY - HeaderHeight / 2 - 30;
     const float columnHeight = 3 * RowSize.y + 2 * RowSpacing;
@@ -198,6 +200,7 @@ TaskPanelUI& BuildPanel(engine::Application& app, RectTransform*& rows)
 void BuildButton(RectTransform& hudCanvas, TaskPanelUI& panel)
 {
     auto& button = PictureButton(hudCanvas, "TaskButton", std::string(TaskPanelLayout::DefaultIcon), Color::White());
+    button.GetGameObject().AddComponent<PlayButtonSound>();
     auto& rect = RectOf(button);
     rect.SetAnchors({0, 0}, {0, 0});
     rect.SetPivot({0, 0});

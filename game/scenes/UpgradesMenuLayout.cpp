@@ -12,6 +12,8 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiFactory.hpp"
 #include "engine/ui/VerticalLayoutGroup.hpp"
+#include "game/flow/PlayButtonSound.hpp"
+#include "game/flow/PlayBuyButtonSound.hpp"
 #include "game/hud/NotificationIconUI.hpp"
 #include "game/hud/TweenButtonAnimation.hpp"
 #include "game/upgrades/UpgradeItemUI.hpp"
@@ -160,12 +162,14 @@ engine::Prefab CardTemplate(std::shared_ptr<const engine::SkeletonData> buttonAr
         card.SetPriceText(&price);
         card.SetUpgradeButton(&button);
         card.SetButtonArt(&art);
+        card.SetBuySound(&root.AddComponent<PlayBuyButtonSound>());
     });
 }
 
 void BuildShopButton(RectTransform& canvas, UpgradesMenuLayout::Built& built, UpgradesItemMenuUI& menu)
 {
     auto& button = engine::CreateButton(canvas, "ShopButton", "");
+    button.GetGameObject().AddComponent<PlayButtonSound>();
     auto& rect = *button.GetGameObject().GetTransformAs<RectTransform>();
     rect.SetAnchors({1, 0}, {1, 0});
     rect.SetPivot({1, 0});
@@ -218,6 +222,7 @@ UpgradesMenuLayout::Built UpgradesMenuLayout::Build(engine::RectTransform& canva
     Label(panel, "Title", 72, TitleInk, {0, headerY + 14}, {600, 110}, true).SetText(std::string(Title));
     auto& close = BareButton(panel, "CloseButton", {PanelSize.x / 2 - 70, headerY + 14}, {110, 110}, "icon_close");
     close.OnClick().Add(engine::Delegate<void()>(&menu, &UpgradesItemMenuUI::HidePanel));
+    close.GetGameObject().AddComponent<PlayButtonSound>();
 
     const float listTop = PanelSize.y / 2 - HeaderHeight - 40;
     const float listHeight = UpgradesItemMenuUI::DefaultMaxVisibleCards * (CardSize.y + CardSpacing);

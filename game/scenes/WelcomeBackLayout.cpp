@@ -9,8 +9,10 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiFactory.hpp"
-#include "game/flow/PassiveIncome.hpp"
 #include "game/flow/LoadScene.hpp"
+#include "game/flow/PassiveIncome.hpp"
+#include "game/flow/PlayButtonSound.hpp"
+#include "game/flow/PlayBuyButtonSound.hpp"
 #include "game/flow/RewardedVideoButton.hpp"
 #include "game/flow/WelcomeBackMenu.hpp"
 #include "game/hud/TweenButtonAnimation.hpp"
@@ -124,8 +126,10 @@ WelcomeBackMenu& WelcomeBackLayout::Build(engine::Application& app)
     auto& earned = Label(rewardRow, "EarnedMoneyText", "", 100, RewardInk, {}, {300, 130});
 
     auto& claim = ButtonAt(card, "ClaimButton", "button_green", {-200, -300});
+    claim.GetGameObject().AddComponent<PlayBuyButtonSound>();
     Label(RectOf(claim), "Label", "Claim", 64, Color::White(), {0, 8}, {ButtonSize.x - 40, 100});
     auto& twice = ButtonAt(card, "DoubleButton", "button_yellow", {200, -300});
+    twice.GetGameObject().AddComponent<PlayButtonSound>();
     Picture(RectOf(twice), "VideoIcon", "icon_video", {-70, 8}, {96, 96}).SetPreserveAspect(true);
     Label(RectOf(twice), "Label", "x2", 72, Ink, {50, 8}, {140, 100});
 

@@ -1,5 +1,7 @@
 #include "game/stations/StationPanelUI.hpp"
 
+#include "game/flow/AudioManager.hpp"
+
 #include "engine/GameObject.hpp"
 #include "engine/Log.hpp"
 #include "engine/Transform.hpp"
@@ -325,7 +327,8 @@ bool StationPanelUI::OnUpgradeButtonPressed()
         bus->TriggerEvent(kit::GameEvents::StationMaxUpgraded(station));
 
     SpawnCashExplosion();
-    // The buy-coins sound plays here once the audio system exists.
+    if (AudioManager::HasInstance())
+        AudioManager::Instance()->PlayBuyCoins();
     bus->TriggerEvent(kit::GameEvents::StationUpgraded(station));
     return true;
 }

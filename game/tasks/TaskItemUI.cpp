@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/economy/NumberFormatter.hpp"
+#include "game/flow/AudioManager.hpp"
 #include "game/hud/ButtonTaskAnimationUI.hpp"
 #include "game/tasks/TaskBase.hpp"
 #include "game/tasks/TaskManager.hpp"
@@ -95,7 +96,8 @@ bool TaskItemUI::Claim()
     _taskBase->RewardPlayer();
     if (auto* button = _claimButton.Get())
         button->SetState(ButtonState::ClaimUnavailable, {});
-    // The gems sound plays here once the audio system exists.
+    if (AudioManager::HasInstance())
+        AudioManager::Instance()->PlayGemCollect();
 
     auto* art = _rewardAnimation.Get();
     if (art) {

@@ -6,6 +6,7 @@
 #include "engine/world/SkeletonRenderer.hpp"
 #include "game/flow/GameplayManager.hpp"
 #include "game/flow/SaveManager.hpp"
+#include "game/flow/VideoPanel.hpp"
 #include "game/stations/StationData.hpp"
 #include "game/stations/StationPlace.hpp"
 #include "game/traffic/Location.hpp"
@@ -167,8 +168,11 @@ std::vector<UpgradeItem*> Zone::GetLockedItems() const
 
 void Zone::PlayUnlockVideo()
 {
-    // Unfinished: the video panel arrives with the ad boosts and videos; until then a purchase
-    // plays no video.
+    auto* station = _stationPlace.Get();
+    if (!station || !station->StationData() || !GameplayManager::HasInstance())
+        return;
+    if (VideoPanel* panel = GameplayManager::Instance()->VideoPanel())
+        panel->PlayUnlockVideo(station->StationData()->FractionConfig().get());
 }
 
 void Zone::GetAllChildRoadSegments()

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/economy/NumberFormatter.hpp"
 #include "game/flow/GameplayManager.hpp"
+#include "game/flow/PlayBuyButtonSound.hpp"
 #include "game/hud/SkeletonArt.hpp"
 #include "game/upgrades/UpgradeItem.hpp"
 #include "game/upgrades/UpgradeItemData.hpp"
@@ -56,7 +57,8 @@ void UpgradeItemUI::OnUpgradeButtonClicked()
         return;
     _isClicked = true;
     engine::Log::Info("OnUpgradeItemBuy", this);
-    // The buy sound plays here once the audio system exists.
+    if (auto* sound = _playBuyButtonSound.Get())
+        sound->PlaySound();
     _upgradeItem->PurchaseAndApply();
     if (_onUpgradeItemBuy)
         _onUpgradeItemBuy(_upgradeItem);

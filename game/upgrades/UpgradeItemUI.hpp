@@ -15,6 +15,8 @@ class Text;
 
 namespace civic::game {
 
+class PlayBuyButtonSound;
+
 class UpgradeItem;
 
 /// One card of the upgrades shop: the offer's icon, name, description and price, and a buy button
@@ -47,6 +49,10 @@ public:
     void SetUpgradeButton(engine::Ref<engine::Button> button) { _upgradeButton = std::move(button); }
     engine::SkeletonAnimation* ButtonArt() const { return _buttonArt.Get(); }
     void SetButtonArt(engine::Ref<engine::SkeletonAnimation> art) { _buttonArt = std::move(art); }
+    /// The buy sound; optional. It sits off the button's object, so that it plays once per purchase
+    /// from the buy handler rather than from a click listener of its own.
+    PlayBuyButtonSound* BuySound() const { return _playBuyButtonSound.Get(); }
+    void SetBuySound(engine::Ref<PlayBuyButtonSound> sound) { _playBuyButtonSound = std::move(sound); }
 
     /// The offer shown; it must outlive the card (offers live as long as their catalogue).
     game::UpgradeItem* UpgradeItem() const { return _upgradeItem; }
@@ -81,6 +87,7 @@ private:
     engine::Ref<engine::Text> _priceText;
     engine::Ref<engine::Button> _upgradeButton;
     engine::Ref<engine::SkeletonAnimation> _buttonArt;
+    engine::Ref<PlayBuyButtonSound> _playBuyButtonSound;
     bool _isClicked = false;
     bool _isListeningToCash = false;
     BuyHandler _onUpgradeItemBuy;

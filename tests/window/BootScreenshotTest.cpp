@@ -83,8 +83,9 @@ TEST(BootScreenshot, GameplaySceneFollowsTheBootScene)
     test::TempDir dir;
     const auto shot = dir.Path() / "later.png";
     std::string output;
-    // Late enough for the camera's preview pan over the city to have ended.
-    const int code = RunGame("--screenshot '" + shot.string() + "' --after 8 --ads-init-seconds 0.2 --width 540 "
+    // Late enough for the first launch's intro film and the camera's preview pan over the city to
+    // have ended.
+    const int code = RunGame("--screenshot '" + shot.string() + "' --after 14 --ads-init-seconds 0.2 --width 540 "
                                  "--height 960 --data-dir '" + (dir.Path() / "data").string() + "'",
                              output);
     ASSERT_EQ(code, 0) << output;

@@ -13,6 +13,7 @@
 #include "engine/world/Camera.hpp"
 #include "game/content/ContentLoader.hpp"
 #include "game/economy/NumberFormatter.hpp"
+#include "engine/video/VideoClip.hpp"
 #include "game/camera/WorldData.hpp"
 #include "game/flow/GameplayManager.hpp"
 #include "game/flow/SaveManager.hpp"
@@ -88,7 +89,8 @@ TEST(GameplayWindow, TheCityIsDrawnNotJustTheBackground)
     test::TempDir dir;
     const auto shot = dir.Path() / "city.png";
     std::string output;
-    const int code = RunGame("--screenshot '" + shot.string() + "' --after 8 --ads-init-seconds 0.2 --width 540 "
+    // Past the first launch's intro film and the preview pan.
+    const int code = RunGame("--screenshot '" + shot.string() + "' --after 14 --ads-init-seconds 0.2 --width 540 "
                                  "--height 960 --seed 1 --data-dir '" + (dir.Path() / "data").string() + "'",
                              output);
     ASSERT_EQ(code, 0) << output;
@@ -136,6 +138,11 @@ protected:
 
     /// Loads the gameplay scene; a test may prepare the save store before.
     void Load() { app->LoadSceneNow(game::GameplaySceneIndex); }
+    /// A first launch: past the intro film and the preview pan.
+    void PastTheIntro()
+    {
+        app->StepSeconds(content->Media.IntroVideo->Length + game::GameplayManager::PreviewCameraDuration + 1);
+    }
 
     void Tap(engine::Vec2 point)
     {
@@ -154,7 +161,7 @@ TEST_F(GameplayInWindow, TopPanelShowsTheWalletAndATapOnTheFirstStationOpensItsP
 {
     ASSERT_TRUE(app);
     Load();
-    app->StepSeconds(4); // past the preview pan
+    PastTheIntro();
     KeepScreenshot(*app, "city-start.png");
 
     auto* manager = game::GameplayManager::Instance();
@@ -209,7 +216,7 @@ TEST_F(GameplayInWindow, TheTaskButtonOpensTheTaskPanelOverTheCity)
 {
     ASSERT_TRUE(app);
     Load();
-    app->StepSeconds(4); // past the preview pan
+    PastTheIntro();
     auto* manager = game::GameplayManager::Instance();
     game::TaskManager* tasks = manager->TaskManager();
     ASSERT_TRUE(tasks);
@@ -223,7 +230,11 @@ TEST_F(GameplayInWindow, TheTaskButtonOpensTheTaskPanelOverTheCity)
     ASSERT_TRUE(station);
     station->Buy();
     EXPECT_TRUE(panel->NotificationObject()->ActiveSelf());
-    app->StepSeconds(1);
+    // The purchase plays the fraction's unlock film over everything; the badge waits beneath it.
+    double longestFilm = 0;
+    for (const auto& video : content->Media.UnlockVideos)
+        longestFilm = std::max(longestFilm, static_cast<double>(video.Clip()->Length));
+    app->StepSeconds(longestFilm + 0.5);
     KeepScreenshot(*app, "task-button-badge.png");
 
     const auto* button = app->Find("TaskButton");
@@ -355,7 +366,7 @@ TEST_F(GameplayInWindow, TheShopButtonOpensTheUpgradesPanelOverTheCity)
 {
     ASSERT_TRUE(app);
     Load();
-    app->StepSeconds(4);
+    PastTheIntro();
     auto* manager = game::GameplayManager::Instance();
     game::UpgradesItemMenuUI* menu = manager->UpgradesItemMenu();
     ASSERT_TRUE(menu);

@@ -24,7 +24,7 @@ void SetError(std::string* error, std::string message)
 
 } // namespace
 
-void SdlContext::PinLibrariesForLeakChecks() const
+void SdlContext::PinLibrariesForLeakChecks()
 {
 #ifdef CIVIC_PIN_LIBRARIES
     std::vector<std::string> names;

@@ -19,7 +19,7 @@ public:
     /// allocations that only their own globals point to; once SDL unloads them (closing the window
     /// or the display) LeakSanitizer reports that memory as leaked by an unknown module, which no
     /// suppression can name. Does nothing in other builds.
-    void PinLibrariesForLeakChecks() const;
+    static void PinLibrariesForLeakChecks();
 
 private:
     SdlContext() = default;

@@ -1,6 +1,7 @@
 #include "engine/platform/sdl/SdlPlatform.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/platform/sdl/SdlAudioDevice.hpp"
 #include "engine/platform/sdl/SdlContext.hpp"
 #include "engine/platform/sdl/SdlRenderer.hpp"
 
@@ -159,6 +160,14 @@ void SdlPlatform::Sleep(double seconds)
 {
     if (seconds > 0)
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+std::unique_ptr<AudioDevice> SdlPlatform::OpenAudioDevice(AudioMixer& mixer, std::string* error)
+{
+    auto device = SdlAudioDevice::Open(mixer, error);
+    if (device)
+        Log::Info(fmt::format("Sound: {} at {} Hz", device->Name(), device->SampleRate()));
+    return device;
 }
 
 Vec2 SdlPlatform::WindowSize() const

@@ -81,6 +81,8 @@ public:
     void Present() override;
     bool SaveScreenshot(const std::filesystem::path& file, std::string* error) override;
     void Sleep(double seconds) override;
+    /// The sound card through SDL's audio; null with the reason when none opens.
+    std::unique_ptr<AudioDevice> OpenAudioDevice(AudioMixer& mixer, std::string* error) override;
 
     /// Size of the window in screen coordinates; the renderer's output size is in pixels.
     Vec2 WindowSize() const;

@@ -11,6 +11,8 @@
 #include "game/content/ContentLoader.hpp"
 #include "game/flow/GameplayManager.hpp"
 #include "game/flow/SaveManager.hpp"
+#include "game/flow/VideoPanel.hpp"
+#include "engine/video/VideoClip.hpp"
 #include "game/scenes/GameScenes.hpp"
 #include "game/scenes/GameplayScene.hpp"
 #include "game/hud/ButtonAnimationUI.hpp"
@@ -329,7 +331,8 @@ TEST_F(GameplaySceneTest, StationPanelOpensInViewOverAStationAtTheEdgeAndAnswers
 {
     auto content = LoadContent(DefaultContent);
     Start(content);
-    Frames(600); // past the preview pan
+    // A first launch: the intro film, then the preview pan.
+    App().StepSeconds(content->Media.IntroVideo->Length + GameplayManager::PreviewCameraDuration + 1);
     game::StationPlace& first = StationOf(0);
     first.OnStationTouched();
     Frames(30);
@@ -354,6 +357,12 @@ TEST_F(GameplaySceneTest, StationPanelOpensInViewOverAStationAtTheEdgeAndAnswers
     App().Inputs().FeedUp(0, unlock);
     Frames(2);
     EXPECT_TRUE(first.IsBought());
+    // The fraction's unlock film covers the screen until it ends.
+    auto* films = GameplayManager::Instance()->VideoPanel();
+    ASSERT_TRUE(films && films->IsPlaying());
+    for (int frame = 0; frame < 600 && films->IsPlaying(); ++frame)
+        Frames(1);
+    ASSERT_FALSE(films->IsPlaying());
 
     // A tap on the upgrade button upgrades once (the first touch after buying opens the box).
     GameplayManager::Instance()->AddMoney(first.UpgradePrice() * 10);
