@@ -76,19 +76,19 @@ STATIONS = [
          buy=40e3, rev=1.2e3, revC=1.11, up=8e3, upC=1.16, recycle=3.0, reduce=0.3, load=3.0,
          stars=[[("slot", 1)], [("gem", 20)], [("x2",)], [("slot", 1), ("gem", 20)]]),
     dict(id="cleaning_1", fraction="cleaning", index=1, maxLevel=35, coef=1.2,
-         buy=1.2e6, rev=12e3, revC=1.1, up=150e3, upC=1.15, recycle=3.5, reduce=0.35, load=3.5,
+         buy=9.6e6, rev=12e3, revC=1.1, up=1.2e6, upC=1.15, recycle=3.5, reduce=0.35, load=3.5,
          stars=[[("slot", 1)], [("x2",)], [("gem", 25)], [("slot", 1)], [("x2",), ("slot", 1)]]),
     dict(id="recycling_2", fraction="recycling", index=2, maxLevel=40, coef=1.2,
-         buy=30e6, rev=150e3, revC=1.1, up=3e6, upC=1.14, recycle=3.5, reduce=0.3, load=3.5,
+         buy=600e6, rev=150e3, revC=1.1, up=60e6, upC=1.14, recycle=3.5, reduce=0.3, load=3.5,
          stars=[[("slot", 1)], [("gem", 30)], [("x2",)], [("slot", 1)], [("x2",), ("gem", 30)]]),
     dict(id="power_1", fraction="power", index=1, maxLevel=40, coef=1.2,
-         buy=1.5e9, rev=2e6, revC=1.1, up=80e6, upC=1.14, recycle=4.0, reduce=0.35, load=4.0,
+         buy=30e9, rev=2e6, revC=1.1, up=1.6e9, upC=1.14, recycle=4.0, reduce=0.35, load=4.0,
          stars=[[("slot", 1)], [("x2",)], [("gem", 40)], [("slot", 1)], [("x2",), ("slot", 1)]]),
     dict(id="police_2", fraction="police", index=2, maxLevel=45, coef=1.2,
-         buy=60e9, rev=30e6, revC=1.09, up=2e9, upC=1.13, recycle=4.0, reduce=0.35, load=4.0,
+         buy=1.8e12, rev=30e6, revC=1.09, up=60e9, upC=1.13, recycle=4.0, reduce=0.35, load=4.0,
          stars=[[("slot", 1)], [("x2",)], [("gem", 50)], [("slot", 1)], [("x2",), ("gem", 50)]]),
     dict(id="fire_2", fraction="fire", index=2, maxLevel=50, coef=1.2,
-         buy=4e12, rev=500e6, revC=1.09, up=60e9, upC=1.12, recycle=4.5, reduce=0.4, load=4.5,
+         buy=160e12, rev=500e6, revC=1.09, up=2.4e12, upC=1.12, recycle=4.5, reduce=0.4, load=4.5,
          stars=[[("slot", 1)], [("x2",)], [("gem", 60)], [("slot", 1)], [("x2",), ("slot", 1)]]),
 ]
 
@@ -161,9 +161,9 @@ ZONES = [
 
 AREAS = [
     # id, cost, stations that must be at their maximum level, zone it opens
-    ("old_bridge", 400e3, ["recycling_1", "police_1"], "Garden District"),
-    ("harbor_tunnel", 300e6, ["fire_1", "ambulance_1"], "Harbor"),
-    ("skyline_gate", 1e12, ["cleaning_1", "recycling_2"], "Skyline Heights"),
+    ("old_bridge", 3.2e6, ["recycling_1", "police_1"], "Garden District"),
+    ("harbor_tunnel", 6e9, ["fire_1", "ambulance_1"], "Harbor"),
+    ("skyline_gate", 40e12, ["cleaning_1", "recycling_2"], "Skyline Heights"),
 ]
 
 LOCATIONS_PER_ZONE = [9, 9, 10, 10, 10, 10, 10, 10, 11]
@@ -762,29 +762,29 @@ UPGRADES = {
         ("health_insurance", "revenue", 0.15, 800e3, "Health insurance", "Every payout in the city is 15% bigger"),
     ],
     "Garden District": [
-        ("faster_sweepers", "speed", 0.25, 2e6, "Faster sweepers", "Sweepers of Garden District drive 25% faster"),
-        ("night_shift", "loading", 0.5, 6e6, "Night shift", "Cars at every station load 50% faster"),
-        ("tidy_city_award", "revenue", 0.15, 15e6, "Tidy city award", "Every payout in the city is 15% bigger"),
+        ("faster_sweepers", "speed", 0.25, 16e6, "Faster sweepers", "Sweepers of Garden District drive 25% faster"),
+        ("night_shift", "loading", 0.5, 48e6, "Night shift", "Cars at every station load 50% faster"),
+        ("tidy_city_award", "revenue", 0.15, 120e6, "Tidy city award", "Every payout in the city is 15% bigger"),
     ],
     "Mill Quarter": [
-        ("express_trucks", "speed", 0.25, 50e6, "Express trucks", "Recycling trucks of Mill Quarter drive 25% faster"),
-        ("sorting_robots", "loading", 0.5, 150e6, "Sorting robots", "Cars at every station load 50% faster"),
-        ("street_sensors", "detect", 0.25, 400e6, "Street sensors", "New problems show up 25% more often"),
+        ("express_trucks", "speed", 0.25, 1e9, "Express trucks", "Recycling trucks of Mill Quarter drive 25% faster"),
+        ("sorting_robots", "loading", 0.5, 3e9, "Sorting robots", "Cars at every station load 50% faster"),
+        ("street_sensors", "detect", 0.25, 8e9, "Street sensors", "New problems show up 25% more often"),
     ],
     "Harbor": [
-        ("faster_vans", "speed", 0.25, 2.5e9, "Faster vans", "Utility vans of Harbor drive 25% faster"),
-        ("smart_grid", "detect", 0.25, 8e9, "Smart grid", "New problems show up 25% more often"),
-        ("harbor_tolls", "revenue", 0.2, 20e9, "Harbor tolls", "Every payout in the city is 20% bigger"),
+        ("faster_vans", "speed", 0.25, 50e9, "Faster vans", "Utility vans of Harbor drive 25% faster"),
+        ("smart_grid", "detect", 0.25, 160e9, "Smart grid", "New problems show up 25% more often"),
+        ("harbor_tolls", "revenue", 0.2, 400e9, "Harbor tolls", "Every payout in the city is 20% bigger"),
     ],
     "Uptown": [
-        ("interceptors", "speed", 0.25, 100e9, "Interceptors", "Police cars of Uptown drive 25% faster"),
-        ("dispatch_centre", "loading", 0.5, 300e9, "Dispatch centre", "Cars at every station load 50% faster"),
-        ("city_hall_grant", "revenue", 0.2, 800e9, "City hall grant", "Every payout in the city is 20% bigger"),
+        ("interceptors", "speed", 0.25, 3e12, "Interceptors", "Police cars of Uptown drive 25% faster"),
+        ("dispatch_centre", "loading", 0.5, 9e12, "Dispatch centre", "Cars at every station load 50% faster"),
+        ("city_hall_grant", "revenue", 0.2, 24e12, "City hall grant", "Every payout in the city is 20% bigger"),
     ],
     "Skyline Heights": [
-        ("fire_drones", "speed", 0.3, 6e12, "Fire drones", "Fire engines of Skyline Heights drive 30% faster"),
-        ("skyline_lookout", "detect", 0.3, 20e12, "Skyline lookout", "New problems show up 30% more often"),
-        ("golden_skyline", "revenue", 0.25, 50e12, "Golden skyline", "Every payout in the city is 25% bigger"),
+        ("fire_drones", "speed", 0.3, 240e12, "Fire drones", "Fire engines of Skyline Heights drive 30% faster"),
+        ("skyline_lookout", "detect", 0.3, 800e12, "Skyline lookout", "New problems show up 30% more often"),
+        ("golden_skyline", "revenue", 0.25, 2e15, "Golden skyline", "Every payout in the city is 25% bigger"),
     ],
 }
 
