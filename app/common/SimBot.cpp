@@ -238,13 +238,16 @@ void SimBot::Decide(double now)
         }
     }
 
-    if (TakeArea(gameplay->CurrencyAmount()))
+    if (TakeArea(now, gameplay->CurrencyAmount()))
         return;
 
     const Offer offer = Choose(Offers(), gameplay->CurrencyAmount(), ProjectedIncomePerMinute());
     if (offer.Upgrade) {
-        if (auto* shop = gameplay->UpgradesItemMenu(); shop && shop->TryBuyUpgrade(offer.Upgrade))
+        const std::string name = offer.Upgrade->UpgradeItemData()->Name();
+        if (auto* shop = gameplay->UpgradesItemMenu(); shop && shop->TryBuyUpgrade(offer.Upgrade)) {
             ++_upgradeItemsBought;
+            _marked.push_back({SimPurchase::Kind::ShopUpgrade, now, name});
+        }
         return;
     }
     if (!offer.Station)
@@ -256,7 +259,7 @@ void SimBot::Decide(double now)
     offer.Station->OnStationTouched();
 }
 
-bool SimBot::TakeArea(double cash)
+bool SimBot::TakeArea(double now, double cash)
 {
     auto* gameplay = Gameplay();
     auto* areas = gameplay ? gameplay->UnlockAreas() : nullptr;
@@ -269,6 +272,7 @@ bool SimBot::TakeArea(double cash)
         if (placement->IsBuyable()) {
             placement->Buy();
             ++_areasBought;
+            _marked.push_back({SimPurchase::Kind::Area, now, placement->GetGameObject().Name()});
             return true;
         }
         const bool offered = placement->Button() && placement->Button()->GetGameObject().ActiveInHierarchy();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/common/SimResult.hpp"
 #include "engine/Ref.hpp"
 
 #include <string_view>
@@ -78,6 +79,8 @@ public:
     int TasksClaimed() const { return _tasksClaimed; }
     int AreasBought() const { return _areasBought; }
     int UpgradeItemsBought() const { return _upgradeItemsBought; }
+    /// Areas and shop upgrades bought, in time order.
+    const std::vector<SimPurchase>& Marked() const { return _marked; }
 
     /// A change to the city the model can rate: a station bought or at another level, or the effect
     /// of a shop upgrade.
@@ -121,7 +124,7 @@ private:
 
     void Decide(double now);
     /// Buys an offered area when its button can be pressed; true while the bot saves for one.
-    bool TakeArea(double cash);
+    bool TakeArea(double now, double cash);
     void WaitForPanel(double now);
     void Hold(double now);
     /// Presses the panel's operation if its button is interactable; false when it was not pressed.
@@ -142,6 +145,7 @@ private:
     int _tasksClaimed = 0;
     int _areasBought = 0;
     int _upgradeItemsBought = 0;
+    std::vector<SimPurchase> _marked;
 };
 
 } // namespace civic::app

@@ -22,6 +22,9 @@ constexpr double PlotHeight = SimChart::Height - Top - Bottom;
 constexpr std::string_view CashColor = "#2f6fd8";
 constexpr std::string_view IncomeColor = "#e8871e";
 constexpr std::string_view MarkColor = "#4a9a6a";
+constexpr std::string_view AreaColor = "#8a3fb8";
+constexpr std::string_view UpgradeColor = "#c23b5a";
+constexpr double UpgradeTickHeight = 14;
 constexpr std::string_view GridColor = "#e4e4e4";
 constexpr std::string_view InkColor = "#222222";
 /// Runs up to this long are drawn in minutes, longer ones in hours.
@@ -94,6 +97,7 @@ public:
         AmountAxis();
         TimeAxis();
         ZoneMarks();
+        PurchaseMarks();
         Series(CashColor, [](const SimTimelineRow& row) { return row.Cash; });
         Series(IncomeColor, [](const SimTimelineRow& row) { return row.IncomePerMinute; });
         if (_result.Timeline.empty())
@@ -185,6 +189,30 @@ private:
         }
     }
 
+    /// Areas as solid lines labelled along the bottom of the plot; shop upgrades as ticks on its
+    /// bottom edge.
+    void PurchaseMarks()
+    {
+        for (const auto& purchase : _result.Marked) {
+            const double x = X(purchase.Seconds);
+            if (purchase.What == SimPurchase::Kind::ShopUpgrade) {
+                _out += fmt::format(R"(<line x1="{0:.1f}" y1="{1}" x2="{0:.1f}" y2="{2}" stroke="{3}" stroke-width="2"/>)"
+                                    "\n",
+                                    x, Top + PlotHeight - UpgradeTickHeight, Top + PlotHeight, UpgradeColor);
+                continue;
+            }
+            _out += fmt::format(R"(<line x1="{0:.1f}" y1="{1}" x2="{0:.1f}" y2="{2}" stroke="{3}" stroke-width="1.5"/>)"
+                                "\n",
+                                x, Top, Top + PlotHeight, AreaColor);
+            const std::string label = purchase.Name + " " + SimReport::Clock(purchase.Seconds);
+            const double width = static_cast<double>(label.size()) * LabelCharWidth;
+            const double start = x + 4 + width > Left + PlotWidth ? x - 4 - width : x + 4;
+            _out += fmt::format(R"(<text x="{:.1f}" y="{:.1f}" font-size="13" fill="{}">{}</text>)"
+                                "\n",
+                                start, Top + PlotHeight - UpgradeTickHeight - 8, AreaColor, Escape(label));
+        }
+    }
+
     template <class Value>
     void Series(std::string_view color, Value value)
     {
@@ -203,12 +231,13 @@ private:
     /// One row between the title and the plot, so that it never hides a line or a zone label.
     void Legend()
     {
-        const std::string_view colors[] = {CashColor, IncomeColor, MarkColor};
-        const std::string_view labels[] = {"Cash", "Income per minute", "Zone unlocked"};
-        const double widths[] = {110, 210, 170};
+        const std::string_view colors[] = {CashColor, IncomeColor, MarkColor, AreaColor, UpgradeColor};
+        const std::string_view labels[] = {"Cash", "Income per minute", "Zone unlocked", "Area bought",
+                                           "Shop upgrade"};
+        const double widths[] = {110, 210, 170, 150, 150};
         double x = Left;
         const double y = Top - 22;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 5; ++i) {
             _out += fmt::format(R"(<line x1="{}" y1="{}" x2="{}" y2="{}" stroke="{}" stroke-width="{}"{}/>)"
                                 "\n",
                                 x, y, x + 36, y, colors[i], i == 2 ? 1.5 : 2.5,

@@ -36,6 +36,14 @@ struct SimZoneRow {
     std::optional<double> UnlockedAt;
 };
 
+/// A purchase the chart marks: an area, or an upgrade of the shop.
+struct SimPurchase {
+    enum class Kind { Area, ShopUpgrade };
+    Kind What = Kind::Area;
+    double Seconds = 0;
+    std::string Name;
+};
+
 /// What one simulator run found. Everything but the two wall-clock figures depends only on the
 /// content, the seed, the step and the strategy.
 struct SimResult {
@@ -65,6 +73,8 @@ struct SimResult {
     int UpgradeItemsBought = 0;
     int AreasBought = 0;
     int TasksClaimed = 0;
+    /// Areas and shop upgrades bought, in time order.
+    std::vector<SimPurchase> Marked;
     int Warnings = 0;
     int Errors = 0;
     std::vector<SimTimelineRow> Timeline;

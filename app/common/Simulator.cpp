@@ -140,6 +140,7 @@ SimResult Simulator::Run()
     result.TasksClaimed = bot.TasksClaimed();
     result.AreasBought = bot.AreasBought();
     result.UpgradeItemsBought = bot.UpgradeItemsBought();
+    result.Marked = bot.Marked();
 
     recorder.Detach();
     app.SendQuit();
