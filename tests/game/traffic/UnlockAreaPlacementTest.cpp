@@ -150,6 +150,8 @@ struct OfferCase {
     bool Interactable;
 };
 
+void PrintTo(const OfferCase& c, std::ostream* out) { *out << c.Name; }
+
 class UnlockAreaPlacementOffer : public UnlockAreaPlacementTest, public ::testing::WithParamInterface<OfferCase> {};
 
 TEST_P(UnlockAreaPlacementOffer, MarkerAndButtonFollowTheRequiredStationsAndTheCash)

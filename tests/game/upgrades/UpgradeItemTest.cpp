@@ -24,6 +24,8 @@ struct EffectRow {
     std::function<void(UpgradeTestWorld&)> Check;
 };
 
+void PrintTo(const EffectRow& row, std::ostream* out) { *out << row.What; }
+
 class UpgradeEffects : public test::AppTest, public ::testing::WithParamInterface<EffectRow> {};
 
 TEST_P(UpgradeEffects, AddUpFromOneWhenBought)
