@@ -10,9 +10,9 @@
 #include <utility>
 
 namespace civic::game {
-namespace {
 
-engine::AnimationClip ButtonClip(std::string name, float duration, engine::AnimationLook look, float amplitude)
+engine::AnimationClip AnimatedButtonArt::Clip(std::string name, float duration, engine::AnimationLook look,
+                                              float amplitude)
 {
     engine::AnimationClip clip;
     clip.Name = std::move(name);
@@ -22,8 +22,6 @@ engine::AnimationClip ButtonClip(std::string name, float duration, engine::Anima
     return clip;
 }
 
-} // namespace
-
 std::shared_ptr<const engine::SkeletonData> AnimatedButtonArt::Data()
 {
     static const auto data = [] {
@@ -31,9 +29,9 @@ std::shared_ptr<const engine::SkeletonData> AnimatedButtonArt::Data()
         art->Name = "panel_button";
         art->Sprite = "button_blue";
         art->Animations = {
-            ButtonClip("idle", 1.0f, engine::AnimationLook::None, 0),
-            ButtonClip("press", 0.2f, engine::AnimationLook::Squash, 0.08f),
-            ButtonClip("long_press", 0.4f, engine::AnimationLook::Pulse, 0.05f),
+            Clip("idle", 1.0f, engine::AnimationLook::None, 0),
+            Clip("press", 0.2f, engine::AnimationLook::Squash, 0.08f),
+            Clip("long_press", 0.4f, engine::AnimationLook::Pulse, 0.05f),
         };
         const std::pair<const char*, const char*> skins[] = {
             {"food", "button_green"},    {"warrior", "button_grey"}, {"active", "button_yellow"},
@@ -47,7 +45,8 @@ std::shared_ptr<const engine::SkeletonData> AnimatedButtonArt::Data()
     return data;
 }
 
-engine::SkeletonAnimation& AnimatedButtonArt::AddTo(engine::Button& button)
+engine::SkeletonAnimation& AnimatedButtonArt::AddTo(engine::Button& button,
+                                                    std::shared_ptr<const engine::SkeletonData> data)
 {
     auto& face = *button.GetGameObject().GetTransformAs<engine::RectTransform>();
     auto& artRect = engine::CreateRect(face, "Art", face.SizeDelta());
@@ -59,7 +58,7 @@ engine::SkeletonAnimation& AnimatedButtonArt::AddTo(engine::Button& button)
     auto& graphic = artRect.GetGameObject().AddComponent<engine::SkeletonGraphic>();
     graphic.SetRaycastTarget(false);
     auto& art = artRect.GetGameObject().AddComponent<engine::SkeletonAnimation>();
-    art.SetSkeletonData(Data());
+    art.SetSkeletonData(std::move(data));
     if (auto* image = button.GetComponent<engine::Image>())
         image->SetColor(engine::Color::Hex(0xFFFFFF, 0));
     return art;

@@ -2,9 +2,11 @@
 
 #include "engine/GameObject.hpp"
 #include "engine/animation/SkeletonAnimation.hpp"
+#include "engine/animation/SkeletonData.hpp"
 #include "engine/ui/Button.hpp"
 
 #include <memory>
+#include <string>
 
 namespace civic::game {
 
@@ -15,9 +17,13 @@ class AnimatedButtonArt {
 public:
     static std::shared_ptr<const engine::SkeletonData> Data();
 
-    /// Puts the art under the button's face, drawn beneath its labels; the button's own picture
-    /// turns transparent and keeps catching the touches.
-    static engine::SkeletonAnimation& AddTo(engine::Button& button);
+    /// One animation of a button's art, for art like this that a layout makes of its own.
+    static engine::AnimationClip Clip(std::string name, float duration, engine::AnimationLook look, float amplitude);
+
+    /// Puts the art (`data`, where a button has art of its own) under the button's face, drawn
+    /// beneath its labels; the button's own picture turns transparent and keeps catching the touches.
+    static engine::SkeletonAnimation& AddTo(engine::Button& button,
+                                            std::shared_ptr<const engine::SkeletonData> data = Data());
 
     /// Adds the art and a button widget wired to it. The widget goes onto the button's object,
     /// where the pointer reaches it, and is wired while the object is inactive so that it wakes

@@ -21,6 +21,7 @@
 #include "game/hud/ButtonAnimationUI.hpp"
 #include "game/scenes/AnimatedButtonArt.hpp"
 #include "game/scenes/GameplaySceneArt.hpp"
+#include "game/scenes/LayoutShapes.hpp"
 #include "game/stations/StationPlace.hpp"
 #include "game/traffic/UnlockAreaPlacement.hpp"
 #include "game/traffic/UnlockAreaUI.hpp"
@@ -66,52 +67,24 @@ constexpr Vec2 TitleSize{740, 150};
 constexpr float TitleFontSize = 62;
 constexpr Color TitleInk = Color::Hex(0x2B2F4A);
 
-RectTransform& Centred(RectTransform& rect, Vec2 position, Vec2 size)
-{
-    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect.SetPivot({0.5f, 0.5f});
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return rect;
-}
-
-engine::Text& Label(RectTransform& parent, std::string name, std::string text, float fontSize, Color color,
-                    Vec2 position, Vec2 size)
-{
-    auto& label = engine::CreateText(parent, std::move(name), std::move(text), fontSize);
-    Centred(*label.GetRectTransform(), position, size);
-    label.SetColor(color);
-    label.SetBold(true);
-    label.SetRaycastTarget(false);
-    return label;
-}
-
 /// A dark tag with the cash icon and the price, always shown under the marker; returns the price.
 engine::Text& PriceTag(RectTransform& canvas)
 {
-    auto& tag = engine::CreateImage(canvas, "PriceTag", PriceTagColor);
-    auto& rect = Centred(*tag.GetRectTransform(), {0, PriceTagY}, PriceTagSize);
-    tag.SetRaycastTarget(false);
-    auto& icon = engine::CreateImage(rect, "CashIcon", Color::White(), "icon_cash");
-    Centred(*icon.GetRectTransform(), {-PriceTagSize.x / 2 + PriceIconSize / 2 + 8, 0}, {PriceIconSize, PriceIconSize});
-    icon.SetPreserveAspect(true);
-    icon.SetRaycastTarget(false);
-    auto& price = Label(rect, "Price", "", PriceFontSize, PriceInk, {PriceIconSize / 2 + 4, 0},
-                        {PriceTagSize.x - PriceIconSize - 24, PriceTagSize.y});
-    return price;
+    auto& tag = LayoutShapes::Box(canvas, "PriceTag", PriceTagColor, {0, PriceTagY}, PriceTagSize);
+    auto& rect = LayoutShapes::RectOf(tag);
+    LayoutShapes::Box(rect, "CashIcon", Color::White(), {-PriceTagSize.x / 2 + PriceIconSize / 2 + 8, 0},
+                      {PriceIconSize, PriceIconSize}, "icon_cash")
+        .SetPreserveAspect(true);
+    return LayoutShapes::Label(rect, "Price", "", PriceFontSize, PriceInk, {PriceIconSize / 2 + 4, 0},
+                               {PriceTagSize.x - PriceIconSize - 24, PriceTagSize.y});
 }
 
 ButtonAnimationUI& BuyButton(RectTransform& canvas, UnlockAreaPlacement& placement)
 {
-    auto& button = engine::CreateButton(canvas, "BuyButton", std::string(AreaPlacementLayout::BuyLabel));
+    auto& button = LayoutShapes::LabelledButton(canvas, "BuyButton", std::string(AreaPlacementLayout::BuyLabel),
+                                                BuyFontSize, BuyInk);
     button.GetGameObject().AddComponent<PlayBuyButtonSound>();
-    Centred(*button.GetGameObject().GetTransformAs<RectTransform>(), {0, BuyButtonY}, BuyButtonSize);
-    if (auto* label = button.GetComponentInChildren<engine::Text>(true)) {
-        label->SetFontSize(BuyFontSize);
-        label->SetBold(true);
-        label->SetColor(BuyInk);
-        label->SetRaycastTarget(false);
-    }
+    LayoutShapes::Centred(LayoutShapes::RectOf(button), {0, BuyButtonY}, BuyButtonSize);
     button.OnClick().Add(engine::Delegate<void()>(&placement, &UnlockAreaPlacement::Buy));
     auto& widget = AnimatedButtonArt::Animate<ButtonAnimationUI>(button);
     // Shown by the placement once the area is offered.
@@ -163,7 +136,7 @@ UnlockAreaUI& BuildBanner(engine::Application& app)
     auto& shade = engine::CreateImage(root, "Shade", BannerShade);
     engine::StretchToParent(*shade.GetRectTransform());
 
-    auto& ribbon = Centred(engine::CreateRect(root, "Ribbon"), {0, RibbonY}, RibbonSize);
+    auto& ribbon = LayoutShapes::Rect(root, "Ribbon", {0, RibbonY}, RibbonSize);
     auto& graphic = ribbon.GetGameObject().AddComponent<engine::SkeletonGraphic>();
     graphic.SetRaycastTarget(false);
     auto& art = ribbon.GetGameObject().AddComponent<engine::SkeletonAnimation>();
@@ -171,8 +144,8 @@ UnlockAreaUI& BuildBanner(engine::Application& app)
         engine::SkeletonResourcePath(GameplaySceneArt::AreaUnlockedBannerSkeleton));
     if (!data.empty())
         art.SetSkeletonData(data.front());
-    Label(ribbon, "Title", std::string(AreaPlacementLayout::BannerTitle), TitleFontSize, TitleInk, {0, TitleYOnRibbon},
-          TitleSize);
+    LayoutShapes::Label(ribbon, "Title", std::string(AreaPlacementLayout::BannerTitle), TitleFontSize, TitleInk,
+                        {0, TitleYOnRibbon}, TitleSize);
 
     auto& banner = object.AddComponent<UnlockAreaUI>();
     banner.SetCanvasGroup(&group);

@@ -19,6 +19,7 @@
 #include "game/flow/SoundToggle.hpp"
 #include "game/flow/VideoPanel.hpp"
 #include "game/hud/TweenButtonAnimation.hpp"
+#include "game/scenes/LayoutShapes.hpp"
 
 namespace civic::game {
 namespace {
@@ -37,8 +38,6 @@ constexpr Vec2 SkipMargin{40, 60};
 constexpr Color SkipBack = Color::Hex(0x000000, 0.45f);
 constexpr Color SkipInk = Color::Hex(0xFFFFFF, 0.9f);
 constexpr float SkipFontSize = 50;
-
-RectTransform& RectOf(engine::Component& component) { return *component.GetGameObject().GetTransformAs<RectTransform>(); }
 
 AudioManager& BuildAudio(engine::Application& app, const MediaContent& media)
 {
@@ -64,22 +63,12 @@ AudioManager& BuildAudio(engine::Application& app, const MediaContent& media)
 
 SoundToggle& BuildToggle(RectTransform& hudCanvas)
 {
-    auto& button = engine::CreateButton(hudCanvas, "SoundToggle", "");
-    auto& rect = RectOf(button);
-    rect.SetAnchors({0, 1}, {0, 1});
-    rect.SetPivot({0, 1});
-    rect.SetSizeDelta(ToggleSize);
-    rect.SetAnchoredPosition(TogglePosition);
-    if (auto* back = button.GetComponent<engine::Image>()) {
-        back->SetSprite("button_blue");
+    auto& button = LayoutShapes::PictureButton(hudCanvas, "SoundToggle", "button_blue");
+    auto& rect = LayoutShapes::Pinned(LayoutShapes::RectOf(button), {0, 1}, TogglePosition, ToggleSize);
+    if (auto* back = button.GetComponent<engine::Image>())
         back->SetColor(ToggleBack);
-    }
-    if (auto* label = button.GetComponentInChildren<engine::Text>(true))
-        label->GetGameObject().SetActive(false);
-    auto& icon = engine::CreateImage(rect, "Icon", Color::White(), AudioVideoLayout::MusicOnSprite);
-    icon.GetRectTransform()->SetSizeDelta(ToggleIconSize);
+    auto& icon = LayoutShapes::Box(rect, "Icon", Color::White(), {}, ToggleIconSize, AudioVideoLayout::MusicOnSprite);
     icon.SetPreserveAspect(true);
-    icon.SetRaycastTarget(false);
 
     engine::GameObject& object = button.GetGameObject();
     auto& toggle = object.AddComponent<SoundToggle>();
@@ -111,21 +100,12 @@ VideoPanel& BuildVideoPanel(engine::Application& app, const MediaContent& media)
     panel.SetIntroVideo(media.IntroVideo);
     panel.SetData(media.UnlockVideos);
 
-    auto& skip = engine::CreateButton(surfaceRect, "SkipButton", AudioVideoLayout::SkipLabel);
-    auto& skipRect = RectOf(skip);
-    skipRect.SetAnchors({1, 0}, {1, 0});
-    skipRect.SetPivot({1, 0});
-    skipRect.SetSizeDelta(SkipSize);
-    skipRect.SetAnchoredPosition({-SkipMargin.x, SkipMargin.y});
+    auto& skip =
+        LayoutShapes::LabelledButton(surfaceRect, "SkipButton", AudioVideoLayout::SkipLabel, SkipFontSize, SkipInk);
+    LayoutShapes::Pinned(LayoutShapes::RectOf(skip), {1, 0}, {-SkipMargin.x, SkipMargin.y}, SkipSize);
     if (auto* back = skip.GetComponent<engine::Image>()) {
         back->SetSprite("button_grey");
         back->SetColor(SkipBack);
-    }
-    if (auto* label = skip.GetComponentInChildren<engine::Text>(true)) {
-        label->SetFontSize(SkipFontSize);
-        label->SetBold(true);
-        label->SetColor(SkipInk);
-        label->SetRaycastTarget(false);
     }
     skip.OnClick().Add(engine::Delegate<void()>(&panel, &VideoPanel::StopVideo));
     skip.GetGameObject().AddComponent<PlayButtonSound>();

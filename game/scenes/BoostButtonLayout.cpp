@@ -13,6 +13,7 @@
 #include "game/flow/PlayButtonSound.hpp"
 #include "game/flow/RewardedVideoButton.hpp"
 #include "game/hud/TweenButtonAnimation.hpp"
+#include "game/scenes/LayoutShapes.hpp"
 
 #include <string>
 
@@ -32,52 +33,27 @@ constexpr float TimerFontSize = 36;
 /// Radial fill origin at the top, so the ring empties clockwise from twelve o'clock.
 constexpr int RingOriginTop = 2;
 
-engine::Image& Picture(RectTransform& parent, std::string name, std::string sprite, Vec2 position, Vec2 size,
-                       Color color = Color::White())
-{
-    auto& image = engine::CreateImage(parent, std::move(name), color, std::move(sprite));
-    auto& rect = *image.GetRectTransform();
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    image.SetRaycastTarget(false);
-    return image;
-}
-
 } // namespace
 
 DoubleIncomeRewardButton& BoostButtonLayout::Build(engine::Application& app, RectTransform& hudCanvas)
 {
     app.CreateGameObject("AdsManager").AddComponent<AdsManager>();
 
-    auto& button = engine::CreateButton(hudCanvas, "BoostButton", "");
+    auto& button = LayoutShapes::PictureButton(hudCanvas, "BoostButton", "boost_disc", true);
     button.GetGameObject().AddComponent<PlayButtonSound>();
     engine::GameObject& object = button.GetGameObject();
     // Wired while asleep, so that every component wakes with its references in place.
     object.SetActive(false);
-    auto& rect = *object.GetTransformAs<RectTransform>();
-    rect.SetAnchors({1, 1}, {1, 1});
-    rect.SetPivot({1, 1});
-    rect.SetSizeDelta(ButtonSize);
-    rect.SetAnchoredPosition(ButtonOffset);
-    if (auto* face = button.GetComponent<engine::Image>()) {
-        face->SetSprite("boost_disc");
-        face->SetPreserveAspect(true);
-    }
-    if (auto* label = button.GetComponentInChildren<engine::Text>(true))
-        label->GetGameObject().SetActive(false);
+    auto& rect = LayoutShapes::Pinned(LayoutShapes::RectOf(button), {1, 1}, ButtonOffset, ButtonSize);
 
-    auto& ring = Picture(rect, "Fill", "boost_ring", {}, ButtonSize, RingColor);
+    auto& ring = LayoutShapes::Box(rect, "Fill", RingColor, {}, ButtonSize, "boost_ring");
     ring.SetFillMethod(engine::FillMethod::Radial360);
     ring.SetFillOrigin(RingOriginTop);
     ring.SetFillClockwise(true);
     ring.SetFillAmount(0);
-    Picture(rect, "Badge", "reward_x2", BadgePosition, BadgeSize).SetPreserveAspect(true);
-    auto& timer = engine::CreateText(rect, "TimerText", "", TimerFontSize);
-    timer.GetRectTransform()->SetSizeDelta(TimerTextSize);
-    timer.GetRectTransform()->SetAnchoredPosition(TimerTextPosition);
-    timer.SetColor(Color::White());
-    timer.SetBold(true);
-    timer.SetRaycastTarget(false);
+    LayoutShapes::Box(rect, "Badge", Color::White(), BadgePosition, BadgeSize, "reward_x2").SetPreserveAspect(true);
+    auto& timer =
+        LayoutShapes::Label(rect, "TimerText", "", TimerFontSize, Color::White(), TimerTextPosition, TimerTextSize);
 
     object.AddComponent<TweenButtonAnimation>();
     auto& video = object.AddComponent<RewardedVideoButton>();

@@ -10,6 +10,7 @@
 #include "game/hud/CurrencyItemUI.hpp"
 #include "game/hud/LevelProgressBarUI.hpp"
 #include "game/hud/TopPanelUI.hpp"
+#include "game/scenes/LayoutShapes.hpp"
 
 #include <string>
 
@@ -31,48 +32,16 @@ constexpr Color BarShade = Color::Hex(0x1B2A40, 0.55f);
 constexpr Color PillColor = Color::Hex(0x0F1B2B, 0.7f);
 constexpr Color Ink = Color::White();
 
-/// `rect` with its pivot at the top centre, `position` below the top centre of the parent.
-RectTransform& FromTop(RectTransform& rect, Vec2 position, Vec2 size)
-{
-    rect.SetAnchors({0.5f, 1}, {0.5f, 1});
-    rect.SetPivot({0.5f, 1});
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return rect;
-}
-
-RectTransform& Centred(RectTransform& rect, Vec2 position, Vec2 size)
-{
-    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect.SetPivot({0.5f, 0.5f});
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return rect;
-}
-
-engine::Image& Picture(RectTransform& parent, std::string name, std::string sprite, Vec2 position, Vec2 size,
-                       Color color = Color::White())
-{
-    auto& image = engine::CreateImage(parent, std::move(name), color, std::move(sprite));
-    Centred(*image.GetRectTransform(), position, size);
-    image.SetPreserveAspect(true);
-    image.SetRaycastTarget(false);
-    return image;
-}
-
 /// A counter: a dark pill whose left end an icon overlaps, the amount in the rest.
 CurrencyItemUI& Counter(RectTransform& bar, std::string name, std::string icon, float x)
 {
-    auto& pill = engine::CreateImage(bar, std::move(name), PillColor);
-    Centred(*pill.GetRectTransform(), {x, 0}, PillSize);
-    pill.SetRaycastTarget(false);
-    auto& pillRect = *pill.GetRectTransform();
-    Picture(pillRect, "Icon", std::move(icon), {-PillSize.x / 2 + 20, 0}, {PillIconSize, PillIconSize});
-    auto& amount = engine::CreateText(pillRect, "Amount", "", PillFontSize);
-    Centred(*amount.GetRectTransform(), {40, 0}, {PillSize.x - 110, PillSize.y});
-    amount.SetColor(Ink);
-    amount.SetBold(true);
-    amount.SetRaycastTarget(false);
+    auto& pill = LayoutShapes::Box(bar, std::move(name), PillColor, {x, 0}, PillSize);
+    auto& pillRect = LayoutShapes::RectOf(pill);
+    LayoutShapes::Box(pillRect, "Icon", Color::White(), {-PillSize.x / 2 + 20, 0}, {PillIconSize, PillIconSize},
+                      std::move(icon))
+        .SetPreserveAspect(true);
+    auto& amount =
+        LayoutShapes::Label(pillRect, "Amount", "", PillFontSize, Ink, {40, 0}, {PillSize.x - 110, PillSize.y});
     auto& item = pill.GetGameObject().AddComponent<CurrencyItemUI>();
     item.SetCurrencyAmountTextField(&amount);
     return item;
@@ -112,13 +81,13 @@ GameplayHudLayout::Built GameplayHudLayout::Build(RectTransform& canvas)
     top.SetStarsItemUI(&Counter(bar, "Stars", "icon_star", 350));
     built.TopPanel = &top;
 
-    auto& levelRoot = FromTop(engine::CreateRect(canvas, "LevelProgressBar"), {0, -LevelBarTop}, LevelBarSize);
-    Picture(levelRoot, "Track", "bar_back", {}, LevelBarSize).SetPreserveAspect(false);
-    auto& fill = Picture(levelRoot, "Fill", "bar_fill", {}, LevelBarSize);
-    fill.SetPreserveAspect(false);
+    auto& levelRoot = LayoutShapes::Pinned(engine::CreateRect(canvas, "LevelProgressBar"), {0.5f, 1}, {0, -LevelBarTop},
+                                           LevelBarSize);
+    LayoutShapes::Box(levelRoot, "Track", Color::White(), {}, LevelBarSize, "bar_back");
+    auto& fill = LayoutShapes::Box(levelRoot, "Fill", Color::White(), {}, LevelBarSize, "bar_fill");
     fill.SetFillMethod(engine::FillMethod::Horizontal);
     fill.SetFillOrigin(0);
-    auto& coins = Centred(engine::CreateRect(levelRoot, "Coins"), {0, 0}, {LevelBarSize.x, CoinSize});
+    auto& coins = LayoutShapes::Rect(levelRoot, "Coins", {0, 0}, {LevelBarSize.x, CoinSize});
     auto& row = coins.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
     row.SetChildAlignment(engine::TextAnchor::MiddleRight);
     row.SetSpacing(LevelBarSize.x / LevelBarCoins - CoinSize);

@@ -15,6 +15,7 @@
 #include "game/hud/LongPressButtonAnimationUI.hpp"
 #include "game/hud/StarIconUI.hpp"
 #include "game/scenes/AnimatedButtonArt.hpp"
+#include "game/scenes/LayoutShapes.hpp"
 #include "game/stations/PanelBonusItemUI.hpp"
 #include "game/stations/StationPanelUI.hpp"
 #include "game/upgrades/ExtraUpgradePopUpUI.hpp"
@@ -40,68 +41,18 @@ constexpr float BonusIconSize = 96;
 constexpr Vec2 ButtonSize{480, 180};
 constexpr float IconSize = 72;
 
-/// `rect` placed with its centre at `position` from the parent's centre, `size` big.
-RectTransform& Place(RectTransform& rect, Vec2 position, Vec2 size)
-{
-    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect.SetPivot({0.5f, 0.5f});
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return rect;
-}
-
-RectTransform& Rect(RectTransform& parent, std::string name, Vec2 position, Vec2 size)
-{
-    return Place(engine::CreateRect(parent, std::move(name), size), position, size);
-}
-
-engine::Image& Box(RectTransform& parent, std::string name, Color color, Vec2 position, Vec2 size,
-                   std::string sprite = {})
-{
-    auto& image = engine::CreateImage(parent, std::move(name), color, std::move(sprite));
-    Place(*image.GetRectTransform(), position, size);
-    image.SetRaycastTarget(false);
-    return image;
-}
-
-engine::Text& Label(RectTransform& parent, std::string name, std::string text, float fontSize, Color color,
-                    Vec2 position, Vec2 size, bool bold = false)
-{
-    auto& label = engine::CreateText(parent, std::move(name), std::move(text), fontSize);
-    Place(*label.GetRectTransform(), position, size);
-    label.SetColor(color);
-    label.SetBold(bold);
-    label.SetRaycastTarget(false);
-    return label;
-}
-
-/// A button drawn with `sprite` and no label of its own.
-engine::Button& ButtonAt(RectTransform& parent, std::string name, std::string sprite, Vec2 position, Vec2 size)
-{
-    auto& button = engine::CreateButton(parent, std::move(name), "");
-    Place(*button.GetGameObject().GetTransformAs<RectTransform>(), position, size);
-    if (auto* image = button.GetComponent<engine::Image>())
-        image->SetSprite(std::move(sprite));
-    if (auto* label = button.GetComponentInChildren<engine::Text>(true))
-        label->GetGameObject().SetActive(false);
-    return button;
-}
-
 /// A cash icon and the price text, side by side on a button face (or a panel laid over one).
 engine::Text& PriceOn(RectTransform& face)
 {
     // Prices run from "3" to "999.99k"; the pair sits a little left of centre to suit both.
-    Box(face, "CashIcon", Color::White(), {-90, 8}, {IconSize, IconSize}, "icon_cash").SetPreserveAspect(true);
-    auto& price = Label(face, "Price", "", 60, Ink, {106, 8}, {280, 110}, true);
-    price.SetAlignment(engine::TextAnchor::MiddleLeft);
-    return price;
+    LayoutShapes::Box(face, "CashIcon", Color::White(), {-90, 8}, {IconSize, IconSize}, "icon_cash")
+        .SetPreserveAspect(true);
+    return LayoutShapes::Label(face, "Price", "", 60, Ink, {106, 8}, {280, 110}, true, engine::TextAnchor::MiddleLeft);
 }
-
-RectTransform& RectOf(engine::Component& component) { return *component.GetGameObject().GetTransformAs<RectTransform>(); }
 
 RectTransform& Row(RectTransform& parent, std::string name, Vec2 position, Vec2 size, float spacing)
 {
-    auto& row = Rect(parent, std::move(name), position, size);
+    auto& row = LayoutShapes::Rect(parent, std::move(name), position, size);
     auto& layout = row.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
     layout.SetSpacing(spacing);
     layout.SetChildAlignment(engine::TextAnchor::MiddleCenter);
@@ -149,64 +100,62 @@ engine::Prefab ExtraUpgradePopUpTemplate()
 
 void BuildLockedSection(RectTransform& card, StationPanelUI::Elements& e)
 {
-    auto& locked = Rect(card, "LockedPanel", {0, -40}, {CardSize.x, CardSize.y - 160});
+    auto& locked = LayoutShapes::Rect(card, "LockedPanel", {0, -40}, {CardSize.x, CardSize.y - 160});
     e.LockedPanel = &locked.GetGameObject();
-    auto& icon = Box(locked, "UnlockPopUpIcon", Color::White(), {0, 110}, {320, 320});
+    auto& icon = LayoutShapes::Box(locked, "UnlockPopUpIcon", Color::White(), {0, 110}, {320, 320});
     icon.SetPreserveAspect(true);
     e.UnlockPopUpIcon = &icon;
-    auto& buy = ButtonAt(locked, "UnlockButton", "button_green", {0, -230}, ButtonSize);
+    auto& buy = LayoutShapes::PictureButton(locked, "UnlockButton", "button_green", {0, -230}, ButtonSize);
     e.UnlockButton = &AnimatedButtonArt::Animate<ButtonAnimationUI>(buy);
     buy.GetGameObject().AddComponent<PlayBuyButtonSound>();
-    e.UnlockPriceText = &PriceOn(RectOf(buy));
+    e.UnlockPriceText = &PriceOn(LayoutShapes::RectOf(buy));
 }
 
 void BuildUnlockedSection(RectTransform& card, StationPanelUI::Elements& e)
 {
-    auto& unlocked = Rect(card, "UnlockedPanel", {0, -40}, {CardSize.x, CardSize.y - 160});
+    auto& unlocked = LayoutShapes::Rect(card, "UnlockedPanel", {0, -40}, {CardSize.x, CardSize.y - 160});
     e.UnlockedPanel = &unlocked.GetGameObject();
 
-    e.TitleText = &Label(unlocked, "TitleText", "", 64, Ink, {0, 270}, {800, 90}, true);
+    e.TitleText = &LayoutShapes::Label(unlocked, "TitleText", "", 64, Ink, {0, 270}, {800, 90}, true);
 
     e.StarContainer = &Row(unlocked, "StarContainer", {0, 175}, {800, StarSize}, 16);
     e.StarTemplate = StarTemplate();
 
-    Box(unlocked, "FillBarTrack", Color::White(), {0, 95}, {700, 44}, "bar_back");
-    auto& fill = Box(unlocked, "FillBar", Color::White(), {0, 95}, {700, 44}, "bar_fill");
+    LayoutShapes::Box(unlocked, "FillBarTrack", Color::White(), {0, 95}, {700, 44}, "bar_back");
+    auto& fill = LayoutShapes::Box(unlocked, "FillBar", Color::White(), {0, 95}, {700, 44}, "bar_fill");
     fill.SetFillMethod(engine::FillMethod::Horizontal);
     fill.SetFillOrigin(0);
     e.FillBar = &fill;
 
-    Box(unlocked, "RevenueIcon", Color::White(), {-330, -10}, {IconSize, IconSize}, "icon_revenue")
+    LayoutShapes::Box(unlocked, "RevenueIcon", Color::White(), {-330, -10}, {IconSize, IconSize}, "icon_revenue")
         .SetPreserveAspect(true);
-    auto& revenue = Label(unlocked, "RevenueText", "", 56, Ink, {-140, -10}, {280, 80}, true);
-    revenue.SetAlignment(engine::TextAnchor::MiddleLeft);
-    e.RevenueText = &revenue;
-    Box(unlocked, "RecycleTimeIcon", Color::White(), {90, -10}, {IconSize, IconSize}, "icon_timer")
+    e.RevenueText = &LayoutShapes::Label(unlocked, "RevenueText", "", 56, Ink, {-140, -10}, {280, 80}, true,
+                                         engine::TextAnchor::MiddleLeft);
+    LayoutShapes::Box(unlocked, "RecycleTimeIcon", Color::White(), {90, -10}, {IconSize, IconSize}, "icon_timer")
         .SetPreserveAspect(true);
-    auto& recycle = Label(unlocked, "RecycleTimeText", "", 56, Ink, {280, -10}, {280, 80}, true);
-    recycle.SetAlignment(engine::TextAnchor::MiddleLeft);
-    e.RecycleTimeText = &recycle;
+    e.RecycleTimeText = &LayoutShapes::Label(unlocked, "RecycleTimeText", "", 56, Ink, {280, -10}, {280, 80}, true,
+                                             engine::TextAnchor::MiddleLeft);
 
     e.BonusItemsContainer = &Row(unlocked, "BonusItemsContainer", {0, -112}, {800, BonusIconSize}, 20);
     e.BonusItemTemplate = BonusItemTemplate();
 
-    auto& upgrade = ButtonAt(unlocked, "UpgradeButton", "button_yellow", {0, -272}, ButtonSize);
+    auto& upgrade = LayoutShapes::PictureButton(unlocked, "UpgradeButton", "button_yellow", {0, -272}, ButtonSize);
     e.UpgradeButton = &AnimatedButtonArt::Animate<LongPressButtonAnimationUI>(upgrade);
     // The price sits in its own panel on the button so that the maximum-level note can replace it.
-    auto& pricePanel = Rect(RectOf(upgrade), "UpgradePricePanel", {0, 0}, ButtonSize);
+    auto& pricePanel = LayoutShapes::Rect(LayoutShapes::RectOf(upgrade), "UpgradePricePanel", {0, 0}, ButtonSize);
     e.UpgradePricePanel = &pricePanel.GetGameObject();
     e.UpgradePriceText = &PriceOn(pricePanel);
-    auto& maxPanel = Rect(unlocked, "MaxLevelPanel", {0, -272}, ButtonSize);
+    auto& maxPanel = LayoutShapes::Rect(unlocked, "MaxLevelPanel", {0, -272}, ButtonSize);
     e.MaxLevelPanel = &maxPanel.GetGameObject();
-    Label(maxPanel, "MaxLevelText", std::string(StationPanelLayout::MaxLevelNote), 60, RewardInk, {0, 0},
-          {460, 130}, true);
+    LayoutShapes::Label(maxPanel, "MaxLevelText", std::string(StationPanelLayout::MaxLevelNote), 60, RewardInk,
+                        {0, 0}, {460, 130}, true);
 }
 
 } // namespace
 
 StationPanelUI& StationPanelLayout::Build(engine::RectTransform& canvas)
 {
-    auto& root = Rect(canvas, "StationPanel", {0, 0}, CardSize);
+    auto& root = LayoutShapes::Rect(canvas, "StationPanel", {0, 0}, CardSize);
     auto& group = root.GetGameObject().AddComponent<engine::CanvasGroup>();
     auto& panel = root.GetGameObject().AddComponent<StationPanelUI>();
 
@@ -214,22 +163,24 @@ StationPanelUI& StationPanelLayout::Build(engine::RectTransform& canvas)
     e.StationPlaceUI = &root;
     e.StationPlaceArea = &group;
 
-    auto& popUp = Rect(root, "PopUp", {0, 0}, CardSize);
+    auto& popUp = LayoutShapes::Rect(root, "PopUp", {0, 0}, CardSize);
     e.StationPlacePopUp = &popUp;
-    Box(popUp, "Shadow", Shade, {10, -14}, CardSize);
-    Box(popUp, "Rim", CardRim, {0, 0}, {CardSize.x + 16, CardSize.y + 16});
-    auto& card = Box(popUp, "Card", CardColor, {0, 0}, CardSize);
+    LayoutShapes::Box(popUp, "Shadow", Shade, {10, -14}, CardSize);
+    LayoutShapes::Box(popUp, "Rim", CardRim, {0, 0}, {CardSize.x + 16, CardSize.y + 16});
+    auto& card = LayoutShapes::Box(popUp, "Card", CardColor, {0, 0}, CardSize);
     auto& cardRect = *card.GetRectTransform();
 
-    e.DescriptionText = &Label(cardRect, "DescriptionText", "", 58, Ink, {0, CardSize.y / 2 - 80}, {760, 90}, true);
-    auto& close = ButtonAt(cardRect, "CloseButton", "icon_close", {CardSize.x / 2 - 70, CardSize.y / 2 - 70}, {96, 96});
+    e.DescriptionText =
+        &LayoutShapes::Label(cardRect, "DescriptionText", "", 58, Ink, {0, CardSize.y / 2 - 80}, {760, 90}, true);
+    auto& close = LayoutShapes::PictureButton(cardRect, "CloseButton", "icon_close",
+                                              {CardSize.x / 2 - 70, CardSize.y / 2 - 70}, {96, 96});
     close.OnClick().Add(engine::Delegate<void()>(&panel, &StationPanelUI::Hide));
     close.GetGameObject().AddComponent<PlayButtonSound>();
 
     BuildLockedSection(cardRect, e);
     BuildUnlockedSection(cardRect, e);
 
-    auto& extra = Rect(root, "ExtraPopUpContainer", {0, CardSize.y / 2 + 130}, {700, 220});
+    auto& extra = LayoutShapes::Rect(root, "ExtraPopUpContainer", {0, CardSize.y / 2 + 130}, {700, 220});
     auto& column = extra.GetGameObject().AddComponent<engine::VerticalLayoutGroup>();
     column.SetChildAlignment(engine::TextAnchor::LowerCenter);
     column.SetSpacing(6);

@@ -17,6 +17,7 @@
 #include "game/hud/NotificationIconUI.hpp"
 #include "game/hud/TweenButtonAnimation.hpp"
 #include "game/scenes/AnimatedButtonArt.hpp"
+#include "game/scenes/LayoutShapes.hpp"
 #include "game/scenes/SceneUi.hpp"
 #include "game/tasks/TaskDataContainer.hpp"
 #include "game/tasks/TaskItemUI.hpp"
@@ -48,52 +49,6 @@ constexpr Color RowRim = Color::Hex(0xEEDFC6);
 constexpr Color Ink = Color::Hex(0x2B2F4A);
 constexpr Color GemInk = Color::Hex(0x7E36C8);
 
-RectTransform& Place(RectTransform& rect, Vec2 position, Vec2 size)
-{
-    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect.SetPivot({0.5f, 0.5f});
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return rect;
-}
-
-RectTransform& RectOf(engine::Component& component) { return *component.GetGameObject().GetTransformAs<RectTransform>(); }
-
-engine::Image& Box(RectTransform& parent, std::string name, Color color, Vec2 position, Vec2 size,
-                   std::string sprite = {})
-{
-    auto& image = engine::CreateImage(parent, std::move(name), color, std::move(sprite));
-    Place(RectOf(image), position, size);
-    image.SetRaycastTarget(false);
-    return image;
-}
-
-engine::Text& Label(RectTransform& parent, std::string name, std::string text, float fontSize, Color color,
-                    Vec2 position, Vec2 size, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter)
-{
-    auto& label = engine::CreateText(parent, std::move(name), std::move(text), fontSize);
-    Place(RectOf(label), position, size);
-    label.SetColor(color);
-    label.SetBold(true);
-    label.SetAlignment(alignment);
-    label.SetRaycastTarget(false);
-    return label;
-}
-
-/// A button showing `sprite` (none: an invisible touch area) with its label switched off.
-engine::Button& PictureButton(RectTransform& parent, std::string name, std::string sprite, Color color)
-{
-    auto& button = engine::CreateButton(parent, std::move(name), "");
-    if (auto* image = button.GetComponent<engine::Image>()) {
-        image->SetSprite(std::move(sprite));
-        image->SetColor(color);
-        image->SetPreserveAspect(true);
-    }
-    if (auto* label = button.GetComponentInChildren<engine::Text>(true))
-        label->GetGameObject().SetActive(false);
-    return button;
-}
-
 engine::Prefab RowTemplate(std::shared_ptr<const engine::SkeletonData> rewardArt)
 {
     return engine::MakeUiPrefab("TaskItem", [rewardArt](engine::GameObject& root) {
@@ -106,38 +61,41 @@ engine::Prefab RowTemplate(std::shared_ptr<const engine::SkeletonData> rewardArt
         auto& item = root.AddComponent<TaskItemUI>();
         item.SetCanvasGroup(&utilities);
 
-        Box(rect, "Rim", RowRim, {0, 0}, RowSize);
-        Box(rect, "Face", RowColor, {0, 4}, {RowSize.x - 12, RowSize.y - 16});
+        LayoutShapes::Box(rect, "Rim", RowRim, {0, 0}, RowSize);
+        LayoutShapes::Box(rect, "Face", RowColor, {0, 4}, {RowSize.x - 12, RowSize.y - 16});
 
-        item.SetTaskNameText(&Label(rect, "TaskNameText", "", 38, Ink, {-135, 68}, {560, 70},
-                                    engine::TextAnchor::MiddleLeft));
+        item.SetTaskNameText(&LayoutShapes::Label(rect, "TaskNameText", "", 38, Ink, {-135, 68}, {560, 70}, true,
+                                                  engine::TextAnchor::MiddleLeft));
 
         // Title and bar end short of the button.
         constexpr Vec2 barSize{540, 48};
         constexpr Vec2 barAt{-140, -4};
-        Box(rect, "FillTrack", Color::White(), barAt, barSize, "bar_back");
-        auto& fill = Box(rect, "FillImage", Color::White(), barAt, barSize, "bar_fill");
+        LayoutShapes::Box(rect, "FillTrack", Color::White(), barAt, barSize, "bar_back");
+        auto& fill = LayoutShapes::Box(rect, "FillImage", Color::White(), barAt, barSize, "bar_fill");
         fill.SetFillMethod(engine::FillMethod::Horizontal);
         fill.SetFillOrigin(0);
         item.SetFillImage(&fill);
-        item.SetTaskAmountText(&Label(rect, "TaskAmountText", "", 36, Color::White(), barAt, barSize));
+        item.SetTaskAmountText(&LayoutShapes::Label(rect, "TaskAmountText", "", 36, Color::White(), barAt, barSize));
 
         constexpr Vec2 gemAt{-380, -78};
-        auto& gem = Box(rect, "RewardIconImage", Color::White(), gemAt, {72, 72});
+        auto& gem = LayoutShapes::Box(rect, "RewardIconImage", Color::White(), gemAt, {72, 72});
         gem.SetPreserveAspect(true);
         item.SetRewardIconImage(&gem);
-        item.SetRewardAmountText(&Label(rect, "RewardAmountText", "", 48, GemInk, {gemAt.x + 170, gemAt.y},
-                                        {260, 72}, engine::TextAnchor::MiddleLeft));
+        item.SetRewardAmountText(&LayoutShapes::Label(rect, "RewardAmountText", "", 48, GemInk,
+                                                      {gemAt.x + 170, gemAt.y}, {260, 72}, true,
+                                                      engine::TextAnchor::MiddleLeft));
 
-        auto& button = PictureButton(rect, "ClaimButton", "button_grey", Color::White());
-        Place(RectOf(button), {RowSize.x / 2 - ClaimButtonSize.x / 2 - 30, 0}, ClaimButtonSize);
-        auto& text = Label(RectOf(button), "ButtonText", "", 50, Color::White(), {0, 6}, ClaimButtonSize);
+        auto& button = LayoutShapes::PictureButton(rect, "ClaimButton", "button_grey",
+                                                   {RowSize.x / 2 - ClaimButtonSize.x / 2 - 30, 0}, ClaimButtonSize,
+                                                   true);
+        auto& text = LayoutShapes::Label(LayoutShapes::RectOf(button), "ButtonText", "", 50, Color::White(), {0, 6},
+                                         ClaimButtonSize);
         auto& claim = AnimatedButtonArt::Animate<ButtonTaskAnimationUI>(button);
         claim.SetButtonText(&text);
         item.SetClaimButton(&claim);
 
         // Waits switched off until a claim plays it, so it shows nothing before.
-        auto& burst = Place(engine::CreateRect(rect, "RewardAnimation"), gemAt, {220, 220});
+        auto& burst = LayoutShapes::Rect(rect, "RewardAnimation", gemAt, {220, 220});
         burst.GetGameObject().SetActive(false);
         burst.GetGameObject().AddComponent<engine::SkeletonGraphic>().SetRaycastTarget(false);
         auto& animation = burst.GetGameObject().AddComponent<engine::SkeletonAnimation>();
@@ -159,10 +117,10 @@ TaskPanelUI& BuildPanel(engine::Application& app, RectTransform*& rows)
 
     // The shade takes every touch while the panel is open, so the city does not move behind it;
     // a tap on it closes the panel like the close button.
-    auto& shade = PictureButton(root, "Shade", "", Shade);
-    engine::StretchToParent(RectOf(shade));
+    auto& shade = LayoutShapes::PictureButton(root, "Shade", "");
+    engine::StretchToParent(LayoutShapes::RectOf(shade));
     if (auto* image = shade.GetComponent<engine::Image>())
-        image->SetPreserveAspect(false);
+        image->SetColor(Shade);
     engine::Ref<kit::CanvasGroupUtilities> closeTarget(&utilities);
     const engine::Delegate<void()> close([closeTarget] {
         if (closeTarget)
@@ -170,25 +128,25 @@ TaskPanelUI& BuildPanel(engine::Application& app, RectTransform*& rows)
     });
     shade.OnClick().Add(close);
 
-    auto& card = Place(engine::CreateRect(root, "Card"), {0, 0}, CardSize);
-    Box(card, "Shadow", Color::Hex(0x000000, 0.25f), {10, -14}, CardSize);
-    Box(card, "Rim", CardRim, {0, 0}, {CardSize.x + 16, CardSize.y + 16});
+    auto& card = LayoutShapes::Rect(root, "Card", {0, 0}, CardSize);
+    LayoutShapes::Box(card, "Shadow", Color::Hex(0x000000, 0.25f), {10, -14}, CardSize);
+    LayoutShapes::Box(card, "Rim", CardRim, {0, 0}, {CardSize.x + 16, CardSize.y + 16});
     // The card catches touches that miss the rows, so they do not reach the shade and close it.
-    auto& face = Box(card, "Face", CardColor, {0, 0}, CardSize);
+    auto& face = LayoutShapes::Box(card, "Face", CardColor, {0, 0}, CardSize);
     face.SetRaycastTarget(true);
     const float headerY = CardSize.y / 2 - HeaderHeight / 2 - 20;
-    Box(card, "Header", Color::White(), {0, headerY}, {CardSize.x - 60, HeaderHeight}, "panel_header");
-    Label(card, "Title", std::string(TaskPanelLayout::Title), 76, Color::White(), {0, headerY + 8},
-          {600, HeaderHeight});
-    auto& closeButton = PictureButton(card, "CloseButton", "icon_close", Color::White());
-    Place(RectOf(closeButton), {CardSize.x / 2 - 70, CardSize.y / 2 - 70}, {110, 110});
+    LayoutShapes::Box(card, "Header", Color::White(), {0, headerY}, {CardSize.x - 60, HeaderHeight}, "panel_header");
+    LayoutShapes::Label(card, "Title", std::string(TaskPanelLayout::Title), 76, Color::White(), {0, headerY + 8},
+                        {600, HeaderHeight});
+    auto& closeButton = LayoutShapes::PictureButton(card, "CloseButton", "icon_close",
+                                                    {CardSize.x / 2 - 70, CardSize.y / 2 - 70}, {110, 110}, true);
     closeButton.OnClick().Add(close);
     closeButton.GetGameObject().AddComponent<PlayButtonSound>();
 
     const float columnTop = headerY - HeaderHeight / 2 - 30;
     const float columnHeight = 3 * RowSize.y + 2 * RowSpacing;
-    auto& column = Place(engine::CreateRect(card, "TaskItemParent"), {0, columnTop - columnHeight / 2},
-                         {RowSize.x, columnHeight});
+    auto& column = LayoutShapes::Rect(card, "TaskItemParent", {0, columnTop - columnHeight / 2},
+                                      {RowSize.x, columnHeight});
     auto& layout = column.GetGameObject().AddComponent<engine::VerticalLayoutGroup>();
     layout.SetSpacing(RowSpacing);
     layout.SetChildAlignment(engine::TextAnchor::UpperCenter);
@@ -199,19 +157,17 @@ TaskPanelUI& BuildPanel(engine::Application& app, RectTransform*& rows)
 
 void BuildButton(RectTransform& hudCanvas, TaskPanelUI& panel)
 {
-    auto& button = PictureButton(hudCanvas, "TaskButton", std::string(TaskPanelLayout::DefaultIcon), Color::White());
+    auto& button =
+        LayoutShapes::PictureButton(hudCanvas, "TaskButton", std::string(TaskPanelLayout::DefaultIcon), true);
     button.GetGameObject().AddComponent<PlayButtonSound>();
-    auto& rect = RectOf(button);
-    rect.SetAnchors({0, 0}, {0, 0});
-    rect.SetPivot({0, 0});
-    rect.SetSizeDelta(TaskPanelLayout::ButtonSize);
-    rect.SetAnchoredPosition(TaskPanelLayout::ButtonInset);
+    auto& rect = LayoutShapes::Pinned(LayoutShapes::RectOf(button), {0, 0}, TaskPanelLayout::ButtonInset,
+                                      TaskPanelLayout::ButtonSize);
     button.GetGameObject().AddComponent<TweenButtonAnimation>();
     button.OnClick().Add(engine::Delegate<void()>(&panel, &TaskPanelUI::ShowPanel));
 
     const Vec2 size = TaskPanelLayout::ButtonSize;
-    auto& badge = Box(rect, "Notification", Color::White(), {size.x / 2 - 18, size.y / 2 - 18}, {BadgeSize, BadgeSize},
-                      "badge_alert");
+    auto& badge = LayoutShapes::Box(rect, "Notification", Color::White(), {size.x / 2 - 18, size.y / 2 - 18},
+                                    {BadgeSize, BadgeSize}, "badge_alert");
     badge.SetPreserveAspect(true);
     badge.GetGameObject().AddComponent<NotificationIconUI>().SetIcon(&badge.GetTransform());
 

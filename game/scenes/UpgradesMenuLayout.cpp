@@ -8,7 +8,6 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "engine/ui/SkeletonGraphic.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiFactory.hpp"
 #include "engine/ui/VerticalLayoutGroup.hpp"
@@ -16,6 +15,8 @@
 #include "game/flow/PlayBuyButtonSound.hpp"
 #include "game/hud/NotificationIconUI.hpp"
 #include "game/hud/TweenButtonAnimation.hpp"
+#include "game/scenes/AnimatedButtonArt.hpp"
+#include "game/scenes/LayoutShapes.hpp"
 #include "game/upgrades/UpgradeItemUI.hpp"
 #include "game/upgrades/UpgradesItemMenuUI.hpp"
 #include "kit/CanvasGroupUtilities.hpp"
@@ -49,67 +50,6 @@ constexpr Color SoftInk = Color::Hex(0x5A607A);
 constexpr Color TitleInk = Color::White();
 constexpr float ButtonPressDuration = 0.3f;
 
-RectTransform& Place(RectTransform& rect, Vec2 position, Vec2 size)
-{
-    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect.SetPivot({0.5f, 0.5f});
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return rect;
-}
-
-RectTransform& Rect(RectTransform& parent, std::string name, Vec2 position, Vec2 size)
-{
-    return Place(engine::CreateRect(parent, std::move(name), size), position, size);
-}
-
-engine::Image& Box(RectTransform& parent, std::string name, Color color, Vec2 position, Vec2 size,
-                   std::string sprite = {})
-{
-    auto& image = engine::CreateImage(parent, std::move(name), color, std::move(sprite));
-    Place(*image.GetRectTransform(), position, size);
-    image.SetRaycastTarget(false);
-    return image;
-}
-
-engine::Text& Label(RectTransform& parent, std::string name, float fontSize, Color color, Vec2 position, Vec2 size,
-                    bool bold, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter)
-{
-    auto& label = engine::CreateText(parent, std::move(name), "", fontSize);
-    Place(*label.GetRectTransform(), position, size);
-    label.SetColor(color);
-    label.SetBold(bold);
-    label.SetAlignment(alignment);
-    label.SetRaycastTarget(false);
-    return label;
-}
-
-/// A button caught by an invisible picture, so that what is drawn on it is all there is to see.
-engine::Button& BareButton(RectTransform& parent, std::string name, Vec2 position, Vec2 size, std::string sprite = {})
-{
-    auto& button = engine::CreateButton(parent, std::move(name), "");
-    Place(*button.GetGameObject().GetTransformAs<RectTransform>(), position, size);
-    if (auto* image = button.GetComponent<engine::Image>()) {
-        image->SetSprite(std::move(sprite));
-        image->SetPreserveAspect(true);
-        if (image->Sprite().empty())
-            image->SetColor(Color::Hex(0xFFFFFF, 0));
-    }
-    if (auto* label = button.GetComponentInChildren<engine::Text>(true))
-        label->GetGameObject().SetActive(false);
-    return button;
-}
-
-engine::AnimationClip Clip(std::string name, float duration, engine::AnimationLook look, float amplitude)
-{
-    engine::AnimationClip clip;
-    clip.Name = std::move(name);
-    clip.Duration = duration;
-    clip.Look = look;
-    clip.Amplitude = amplitude;
-    return clip;
-}
-
 std::shared_ptr<const engine::SkeletonData> BuyButtonArt(engine::Application& app)
 {
     const std::string path = engine::SkeletonResourcePath(UpgradesMenuLayout::BuyButtonSkeleton);
@@ -119,9 +59,10 @@ std::shared_ptr<const engine::SkeletonData> BuyButtonArt(engine::Application& ap
     art->Name = std::string(UpgradesMenuLayout::BuyButtonSkeleton);
     art->Sprite = "button_grey";
     art->Animations = {
-        Clip("idle", 1.0f, engine::AnimationLook::None, 0),
+        AnimatedButtonArt::Clip("idle", 1.0f, engine::AnimationLook::None, 0),
         // The card goes when the press ends: long enough to see the button answer.
-        Clip(UpgradeItemUI::PressAnimationName, ButtonPressDuration, engine::AnimationLook::Squash, 0.12f),
+        AnimatedButtonArt::Clip(UpgradeItemUI::PressAnimationName, ButtonPressDuration,
+                                engine::AnimationLook::Squash, 0.12f),
     };
     art->Skins.push_back({.Name = UpgradeItemUI::AvailableSkinName, .Sprite = "button_green"});
     art->Skins.push_back({.Name = UpgradeItemUI::UnavailableSkinName, .Sprite = "button_grey"});
@@ -134,26 +75,25 @@ engine::Prefab CardTemplate(std::shared_ptr<const engine::SkeletonData> buttonAr
     return engine::MakeUiPrefab("UpgradeItem", [buttonArt](engine::GameObject& root) {
         auto& rect = *root.GetTransformAs<RectTransform>();
         rect.SetSizeDelta(CardSize);
-        Box(rect, "Rim", CardRim, {0, 0}, CardSize);
-        Box(rect, "Face", CardColor, {0, 2}, {CardSize.x - 8, CardSize.y - 10});
-        auto& icon = Box(rect, "Icon", Color::White(), {-CardSize.x / 2 + 100, 0}, CardIconSize);
+        LayoutShapes::Box(rect, "Rim", CardRim, {0, 0}, CardSize);
+        LayoutShapes::Box(rect, "Face", CardColor, {0, 2}, {CardSize.x - 8, CardSize.y - 10});
+        auto& icon = LayoutShapes::Box(rect, "Icon", Color::White(), {-CardSize.x / 2 + 100, 0}, CardIconSize);
         icon.SetPreserveAspect(true);
         // Names up to about 17 letters fit beside the buy button.
-        auto& name = Label(rect, "Name", 44, Ink, {-40, 48}, {420, 70}, true, engine::TextAnchor::MiddleLeft);
-        auto& description =
-            Label(rect, "Description", 32, SoftInk, {-40, -34}, {420, 104}, false, engine::TextAnchor::UpperLeft);
+        auto& name = LayoutShapes::Label(rect, "Name", "", 44, Ink, {-40, 48}, {420, 70}, true,
+                                         engine::TextAnchor::MiddleLeft);
+        auto& description = LayoutShapes::Label(rect, "Description", "", 32, SoftInk, {-40, -34}, {420, 104}, false,
+                                                engine::TextAnchor::UpperLeft);
         description.SetWrap(true);
 
-        auto& button = BareButton(rect, "BuyButton", {CardSize.x / 2 - BuyButtonSize.x / 2 - 24, 0}, BuyButtonSize);
-        auto& face = *button.GetGameObject().GetTransformAs<RectTransform>();
-        auto& artRect = Rect(face, "Art", {0, 0}, BuyButtonSize);
-        artRect.SetSiblingIndex(0);
-        auto& graphic = artRect.GetGameObject().AddComponent<engine::SkeletonGraphic>();
-        graphic.SetRaycastTarget(false);
-        auto& art = artRect.GetGameObject().AddComponent<engine::SkeletonAnimation>();
-        art.SetSkeletonData(buttonArt);
-        Box(face, "CashIcon", Color::White(), {-78, 6}, {58, 58}, "icon_cash").SetPreserveAspect(true);
-        auto& price = Label(face, "Price", 46, Ink, {30, 6}, {150, 80}, true, engine::TextAnchor::MiddleLeft);
+        // Caught by an invisible picture, so that the art drawn on it is all there is to see.
+        auto& button = LayoutShapes::PictureButton(rect, "BuyButton", "",
+                                                   {CardSize.x / 2 - BuyButtonSize.x / 2 - 24, 0}, BuyButtonSize, true);
+        auto& art = AnimatedButtonArt::AddTo(button, buttonArt);
+        auto& face = LayoutShapes::RectOf(button);
+        LayoutShapes::Box(face, "CashIcon", Color::White(), {-78, 6}, {58, 58}, "icon_cash").SetPreserveAspect(true);
+        auto& price = LayoutShapes::Label(face, "Price", "", 46, Ink, {30, 6}, {150, 80}, true,
+                                          engine::TextAnchor::MiddleLeft);
 
         auto& card = root.AddComponent<UpgradeItemUI>();
         card.SetIcon(&icon);
@@ -168,24 +108,16 @@ engine::Prefab CardTemplate(std::shared_ptr<const engine::SkeletonData> buttonAr
 
 void BuildShopButton(RectTransform& canvas, UpgradesMenuLayout::Built& built, UpgradesItemMenuUI& menu)
 {
-    auto& button = engine::CreateButton(canvas, "ShopButton", "");
+    auto& button = LayoutShapes::PictureButton(canvas, "ShopButton", "icon_shop", true);
     button.GetGameObject().AddComponent<PlayButtonSound>();
-    auto& rect = *button.GetGameObject().GetTransformAs<RectTransform>();
-    rect.SetAnchors({1, 0}, {1, 0});
-    rect.SetPivot({1, 0});
-    rect.SetSizeDelta({ShopButtonSize, ShopButtonSize});
-    rect.SetAnchoredPosition({-ShopButtonMargin, ShopButtonMargin});
-    if (auto* image = button.GetComponent<engine::Image>()) {
-        image->SetSprite("icon_shop");
-        image->SetPreserveAspect(true);
-    }
-    if (auto* label = button.GetComponentInChildren<engine::Text>(true))
-        label->GetGameObject().SetActive(false);
+    auto& rect = LayoutShapes::Pinned(LayoutShapes::RectOf(button), {1, 0}, {-ShopButtonMargin, ShopButtonMargin},
+                                      {ShopButtonSize, ShopButtonSize});
     button.GetGameObject().AddComponent<TweenButtonAnimation>();
     button.OnClick().Add(engine::Delegate<void()>(&menu, &UpgradesItemMenuUI::ShowPanel));
 
-    auto& badge = Box(rect, "Notification", Color::White(), {ShopButtonSize / 2 - 14, ShopButtonSize / 2 - 14},
-                      {BadgeSize, BadgeSize}, "badge_notification");
+    auto& badge = LayoutShapes::Box(rect, "Notification", Color::White(),
+                                    {ShopButtonSize / 2 - 14, ShopButtonSize / 2 - 14}, {BadgeSize, BadgeSize},
+                                    "badge_notification");
     badge.SetPreserveAspect(true);
     badge.GetGameObject().AddComponent<NotificationIconUI>().SetIcon(&badge.GetTransform());
     badge.GetGameObject().SetActive(false);
@@ -214,19 +146,21 @@ UpgradesMenuLayout::Built UpgradesMenuLayout::Build(engine::RectTransform& canva
     auto& shade = engine::CreateImage(root, "Shade", Shade);
     engine::StretchToParent(*shade.GetRectTransform());
 
-    auto& panel = Rect(root, "Panel", {0, -20}, PanelSize);
-    Box(panel, "Rim", PanelRim, {0, 0}, {PanelSize.x + 16, PanelSize.y + 16});
-    Box(panel, "Face", PanelColor, {0, 0}, PanelSize);
+    auto& panel = LayoutShapes::Rect(root, "Panel", {0, -20}, PanelSize);
+    LayoutShapes::Box(panel, "Rim", PanelRim, {0, 0}, {PanelSize.x + 16, PanelSize.y + 16});
+    LayoutShapes::Box(panel, "Face", PanelColor, {0, 0}, PanelSize);
     const float headerY = PanelSize.y / 2 - HeaderHeight / 2;
-    Box(panel, "Header", Color::White(), {0, headerY + 6}, {PanelSize.x + 16, HeaderHeight + 20}, "panel_header");
-    Label(panel, "Title", 72, TitleInk, {0, headerY + 14}, {600, 110}, true).SetText(std::string(Title));
-    auto& close = BareButton(panel, "CloseButton", {PanelSize.x / 2 - 70, headerY + 14}, {110, 110}, "icon_close");
+    LayoutShapes::Box(panel, "Header", Color::White(), {0, headerY + 6}, {PanelSize.x + 16, HeaderHeight + 20},
+                      "panel_header");
+    LayoutShapes::Label(panel, "Title", std::string(Title), 72, TitleInk, {0, headerY + 14}, {600, 110}, true);
+    auto& close = LayoutShapes::PictureButton(panel, "CloseButton", "icon_close", {PanelSize.x / 2 - 70, headerY + 14},
+                                              {110, 110}, true);
     close.OnClick().Add(engine::Delegate<void()>(&menu, &UpgradesItemMenuUI::HidePanel));
     close.GetGameObject().AddComponent<PlayButtonSound>();
 
     const float listTop = PanelSize.y / 2 - HeaderHeight - 40;
     const float listHeight = UpgradesItemMenuUI::DefaultMaxVisibleCards * (CardSize.y + CardSpacing);
-    auto& list = Rect(panel, "UpgradeItems", {0, listTop - listHeight / 2}, {CardSize.x, listHeight});
+    auto& list = LayoutShapes::Rect(panel, "UpgradeItems", {0, listTop - listHeight / 2}, {CardSize.x, listHeight});
     auto& column = list.GetGameObject().AddComponent<engine::VerticalLayoutGroup>();
     column.SetSpacing(CardSpacing);
     column.SetChildAlignment(engine::TextAnchor::UpperCenter);
@@ -234,13 +168,14 @@ UpgradesMenuLayout::Built UpgradesMenuLayout::Build(engine::RectTransform& canva
     menu.SetUpgradeItemUITemplate(CardTemplate(BuyButtonArt(app)));
     menu.SetMaxVisibleCards(UpgradesItemMenuUI::DefaultMaxVisibleCards);
 
-    auto& more = Label(panel, "MoreOffers", 40, SoftInk, {0, listTop - listHeight - 50}, {800, 70}, true);
+    auto& more = LayoutShapes::Label(panel, "MoreOffers", "", 40, SoftInk, {0, listTop - listHeight - 50}, {800, 70});
     more.GetGameObject().SetActive(false);
     menu.SetMoreOffersText(&more);
 
     // Over the first card's buy button, pointing down at it.
     const Vec2 firstBuy{CardSize.x / 2 - BuyButtonSize.x / 2 - 24, listTop - CardSize.y / 2};
-    auto& arrow = Box(panel, "TutorialArrow", Color::White(), {firstBuy.x, firstBuy.y + 150}, {120, 120}, "icon_arrow");
+    auto& arrow = LayoutShapes::Box(panel, "TutorialArrow", Color::White(), {firstBuy.x, firstBuy.y + 150}, {120, 120},
+                                    "icon_arrow");
     arrow.SetPreserveAspect(true);
     menu.SetArrowItem(&arrow.GetGameObject());
 

@@ -16,6 +16,7 @@
 #include "game/flow/RewardedVideoButton.hpp"
 #include "game/flow/WelcomeBackMenu.hpp"
 #include "game/hud/TweenButtonAnimation.hpp"
+#include "game/scenes/LayoutShapes.hpp"
 #include "game/scenes/SceneUi.hpp"
 #include "kit/CanvasGroupUtilities.hpp"
 
@@ -40,50 +41,13 @@ constexpr Color SoftInk = Color::Hex(0x5A6078);
 constexpr Color RewardInk = Color::Hex(0x23873A);
 constexpr Color RowColor = Color::Hex(0xF3E6CC);
 
-RectTransform& Place(RectTransform& rect, Vec2 position, Vec2 size)
+/// A picture button of the pop-up's size that squashes when pressed.
+engine::Button& SquashingButton(RectTransform& parent, std::string name, std::string sprite, Vec2 position)
 {
-    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect.SetPivot({0.5f, 0.5f});
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return rect;
-}
-
-engine::Image& Picture(RectTransform& parent, std::string name, std::string sprite, Vec2 position, Vec2 size,
-                       Color color = Color::White())
-{
-    auto& image = engine::CreateImage(parent, std::move(name), color, std::move(sprite));
-    Place(*image.GetRectTransform(), position, size);
-    image.SetRaycastTarget(false);
-    return image;
-}
-
-engine::Text& Label(RectTransform& parent, std::string name, std::string text, float fontSize, Color color,
-                    Vec2 position, Vec2 size, bool bold = true)
-{
-    auto& label = engine::CreateText(parent, std::move(name), std::move(text), fontSize);
-    Place(*label.GetRectTransform(), position, size);
-    label.SetColor(color);
-    label.SetBold(bold);
-    label.SetRaycastTarget(false);
-    return label;
-}
-
-/// A button drawn with `sprite`, squashing when pressed; its own label is switched off.
-engine::Button& ButtonAt(RectTransform& parent, std::string name, std::string sprite, Vec2 position)
-{
-    auto& button = engine::CreateButton(parent, std::move(name), "");
-    auto& rect = *button.GetGameObject().GetTransformAs<RectTransform>();
-    Place(rect, position, ButtonSize);
-    if (auto* image = button.GetComponent<engine::Image>())
-        image->SetSprite(std::move(sprite));
-    if (auto* label = button.GetComponentInChildren<engine::Text>(true))
-        label->GetGameObject().SetActive(false);
+    auto& button = LayoutShapes::PictureButton(parent, std::move(name), std::move(sprite), position, ButtonSize);
     button.GetGameObject().AddComponent<TweenButtonAnimation>();
     return button;
 }
-
-RectTransform& RectOf(engine::Component& component) { return *component.GetGameObject().GetTransformAs<RectTransform>(); }
 
 } // namespace
 
@@ -103,35 +67,41 @@ WelcomeBackMenu& WelcomeBackLayout::Build(engine::Application& app)
     auto& backdrop = engine::CreateImage(root, "Backdrop", Backdrop);
     engine::StretchToParent(*backdrop.GetRectTransform());
 
-    auto& card = Place(engine::CreateRect(root, "Card"), {0, -20}, CardSize);
-    Picture(card, "Frame", "panel", {0, 0}, CardSize);
-    Picture(card, "Header", "panel_header", {0, CardSize.y / 2 - 20}, HeaderSize);
-    Label(card, "Title", "Welcome back!", 76, Color::White(), {0, CardSize.y / 2 - 6}, {HeaderSize.x - 40, 110});
-    Label(card, "Subtitle", "Your city kept earning while you were away", 44, SoftInk, {0, 250}, {740, 120}, false)
+    auto& card = LayoutShapes::Rect(root, "Card", {0, -20}, CardSize);
+    LayoutShapes::Box(card, "Frame", Color::White(), {0, 0}, CardSize, "panel");
+    LayoutShapes::Box(card, "Header", Color::White(), {0, CardSize.y / 2 - 20}, HeaderSize, "panel_header");
+    LayoutShapes::Label(card, "Title", "Welcome back!", 76, Color::White(), {0, CardSize.y / 2 - 6},
+                        {HeaderSize.x - 40, 110});
+    LayoutShapes::Label(card, "Subtitle", "Your city kept earning while you were away", 44, SoftInk, {0, 250},
+                        {740, 120}, false)
         .SetWrap(true);
 
-    auto& timeText = Label(card, "TimeText", "", 56, Ink, {0, 150}, {400, 80});
-    Picture(card, "TimeSliderTrack", "bar_back", {30, 70}, SliderSize);
-    auto& slider = Picture(card, "TimeSlider", "bar_fill", {30, 70}, SliderSize);
+    auto& timeText = LayoutShapes::Label(card, "TimeText", "", 56, Ink, {0, 150}, {400, 80});
+    LayoutShapes::Box(card, "TimeSliderTrack", Color::White(), {30, 70}, SliderSize, "bar_back");
+    auto& slider = LayoutShapes::Box(card, "TimeSlider", Color::White(), {30, 70}, SliderSize, "bar_fill");
     slider.SetFillMethod(engine::FillMethod::Horizontal);
     slider.SetFillOrigin(0);
-    Picture(card, "TimeIcon", "icon_timer", {30 - SliderSize.x / 2 - 10, 70}, {100, 100}).SetPreserveAspect(true);
+    LayoutShapes::Box(card, "TimeIcon", Color::White(), {30 - SliderSize.x / 2 - 10, 70}, {100, 100}, "icon_timer")
+        .SetPreserveAspect(true);
 
-    Picture(card, "RewardBack", "", {0, -95}, RewardRowSize, RowColor);
-    auto& rewardRow = Place(engine::CreateRect(card, "RewardGroup"), {0, -95}, RewardRowSize);
+    LayoutShapes::Box(card, "RewardBack", RowColor, {0, -95}, RewardRowSize);
+    auto& rewardRow = LayoutShapes::Rect(card, "RewardGroup", {0, -95}, RewardRowSize);
     auto& rewardGroup = rewardRow.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
     rewardGroup.SetChildAlignment(engine::TextAnchor::MiddleCenter);
     rewardGroup.SetSpacing(20);
-    Picture(rewardRow, "CashIcon", "icon_cash", {}, {CashIconSize, CashIconSize}).SetPreserveAspect(true);
-    auto& earned = Label(rewardRow, "EarnedMoneyText", "", 100, RewardInk, {}, {300, 130});
+    LayoutShapes::Box(rewardRow, "CashIcon", Color::White(), {}, {CashIconSize, CashIconSize}, "icon_cash")
+        .SetPreserveAspect(true);
+    auto& earned = LayoutShapes::Label(rewardRow, "EarnedMoneyText", "", 100, RewardInk, {}, {300, 130});
 
-    auto& claim = ButtonAt(card, "ClaimButton", "button_green", {-200, -300});
+    auto& claim = SquashingButton(card, "ClaimButton", "button_green", {-200, -300});
     claim.GetGameObject().AddComponent<PlayBuyButtonSound>();
-    Label(RectOf(claim), "Label", "Claim", 64, Color::White(), {0, 8}, {ButtonSize.x - 40, 100});
-    auto& twice = ButtonAt(card, "DoubleButton", "button_yellow", {200, -300});
+    LayoutShapes::Label(LayoutShapes::RectOf(claim), "Label", "Claim", 64, Color::White(), {0, 8},
+                        {ButtonSize.x - 40, 100});
+    auto& twice = SquashingButton(card, "DoubleButton", "button_yellow", {200, -300});
     twice.GetGameObject().AddComponent<PlayButtonSound>();
-    Picture(RectOf(twice), "VideoIcon", "icon_video", {-70, 8}, {96, 96}).SetPreserveAspect(true);
-    Label(RectOf(twice), "Label", "x2", 72, Ink, {50, 8}, {140, 100});
+    LayoutShapes::Box(LayoutShapes::RectOf(twice), "VideoIcon", Color::White(), {-70, 8}, {96, 96}, "icon_video")
+        .SetPreserveAspect(true);
+    LayoutShapes::Label(LayoutShapes::RectOf(twice), "Label", "x2", 72, Ink, {50, 8}, {140, 100});
 
     auto& menu = root.GetGameObject().AddComponent<WelcomeBackMenu>();
     menu.SetTimeText(&timeText);

@@ -1,12 +1,12 @@
 #include "support/ProcessRun.hpp"
 #include "support/TestApp.hpp"
 #include "support/UiTestUtil.hpp"
+#include "support/WindowTestUtil.hpp"
 
 #include "engine/Application.hpp"
 #include "engine/Input.hpp"
 #include "engine/animation/SkeletonAnimation.hpp"
 #include "engine/platform/sdl/PngImage.hpp"
-#include "engine/platform/sdl/SdlPlatform.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
@@ -56,8 +56,8 @@ using engine::PngImage;
 
 namespace {
 
-constexpr int Width = 540;
-constexpr int Height = 960;
+constexpr int Width = test::WindowWidth;
+constexpr int Height = test::WindowHeight;
 
 /// Runs the game executable with `arguments`; the exit code, with its output appended to `output`.
 int RunGame(const std::string& arguments, std::string& output)
@@ -67,20 +67,7 @@ int RunGame(const std::string& arguments, std::string& output)
     return run.ExitCode;
 }
 
-bool IsGrass(const PngImage::Pixel& p)
-{
-    return std::abs(p[0] - 0x8F) <= 6 && std::abs(p[1] - 0xD1) <= 6 && std::abs(p[2] - 0x6A) <= 6;
-}
-
-/// When CIVIC_SCREENSHOT_DIR is set, the frame is kept there under `name` for the documentation.
-void KeepScreenshot(engine::Application& app, const std::string& name)
-{
-    const char* folder = std::getenv("CIVIC_SCREENSHOT_DIR");
-    if (!folder || !*folder)
-        return;
-    std::string error;
-    EXPECT_TRUE(app.Display().SaveScreenshot(std::filesystem::path(folder) / name, &error)) << error;
-}
+bool IsGrass(const PngImage::Pixel& p) { return test::NearColour(p, 0x8FD16A, 6); }
 
 } // namespace
 
@@ -112,29 +99,9 @@ TEST(GameplayWindow, TheCityIsDrawnNotJustTheBackground)
     EXPECT_GT(notGrass, Width * Height / 10) << "little besides the grass is drawn";
 }
 
-class GameplayInWindow : public ::testing::Test {
+class GameplayInWindow : public test::GameWindowTest {
 protected:
-    void SetUp() override
-    {
-        auto loaded = game::ContentLoader::LoadFolder(CIVIC_CONTENT_DIR);
-        ASSERT_TRUE(loaded.Succeeded()) << (loaded.Errors.empty() ? "" : loaded.Errors.front());
-        content = std::make_shared<const game::ContentDatabase>(std::move(*loaded.Database));
-
-        engine::SdlPlatformOptions window;
-        window.Width = Width;
-        window.Height = Height;
-        window.VSync = false;
-        window.ArtFolder = std::filesystem::path(CIVIC_CONTENT_DIR) / "art";
-        std::string error;
-        auto platform = engine::CreateSdlPlatform(window, &error);
-        ASSERT_TRUE(platform) << error;
-        engine::ApplicationOptions options;
-        options.DataFolder = dir.Path() / "data";
-        options.Seed = 1;
-        app = std::make_unique<engine::Application>(options, std::move(platform));
-        game::RegisterGameScenes(*app);
-        game::GameplayScene::Register(*app, content);
-    }
+    void SetUp() override { OpenWindow(); }
 
     /// Loads the gameplay scene; a test may prepare the save store before.
     void Load() { app->LoadSceneNow(game::GameplaySceneIndex); }
@@ -143,18 +110,6 @@ protected:
     {
         app->StepSeconds(content->Media.IntroVideo->Length + game::GameplayManager::PreviewCameraDuration + 1);
     }
-
-    void Tap(engine::Vec2 point)
-    {
-        app->Inputs().FeedDown(0, point);
-        app->StepFrames(2);
-        app->Inputs().FeedUp(0, point);
-        app->StepFrames(1);
-    }
-
-    test::TempDir dir;
-    std::shared_ptr<const game::ContentDatabase> content;
-    std::unique_ptr<engine::Application> app;
 };
 
 TEST_F(GameplayInWindow, TopPanelShowsTheWalletAndATapOnTheFirstStationOpensItsPanel)
@@ -162,7 +117,7 @@ TEST_F(GameplayInWindow, TopPanelShowsTheWalletAndATapOnTheFirstStationOpensItsP
     ASSERT_TRUE(app);
     Load();
     PastTheIntro();
-    KeepScreenshot(*app, "city-start.png");
+    test::KeepScreenshot(*app, "city-start.png");
 
     auto* manager = game::GameplayManager::Instance();
     auto panels = app->FindObjectsOfType<game::TopPanelUI>(true);
@@ -190,14 +145,14 @@ TEST_F(GameplayInWindow, TopPanelShowsTheWalletAndATapOnTheFirstStationOpensItsP
     EXPECT_EQ(panel->StationPlace(), station);
     EXPECT_TRUE(panel->IsOpen());
     EXPECT_FLOAT_EQ(group->Alpha(), 1);
-    KeepScreenshot(*app, "station-panel.png");
+    test::KeepScreenshot(*app, "station-panel.png");
 
     // Buying from the panel puts the station's cars on the roads.
     if (panel->OnUnlockButtonPressed()) {
         app->StepSeconds(12);
         EXPECT_EQ(panels.front()->CashItemUI()->CurrencyAmountText()->GetText(),
                   game::NumberFormatter::StringFormat(manager->CurrencyAmount()));
-        KeepScreenshot(*app, "city-later.png");
+        test::KeepScreenshot(*app, "city-later.png");
 
         // Reopened, the panel shows the bought station: level, stars and the upgrade button. The
         // first touch after buying opens the station's box.
@@ -208,7 +163,7 @@ TEST_F(GameplayInWindow, TopPanelShowsTheWalletAndATapOnTheFirstStationOpensItsP
             app->StepSeconds(0.5);
         }
         EXPECT_TRUE(panel->IsOpen());
-        KeepScreenshot(*app, "station-panel-upgrade.png");
+        test::KeepScreenshot(*app, "station-panel-upgrade.png");
     }
 }
 
@@ -235,7 +190,7 @@ TEST_F(GameplayInWindow, TheTaskButtonOpensTheTaskPanelOverTheCity)
     for (const auto& video : content->Media.UnlockVideos)
         longestFilm = std::max(longestFilm, static_cast<double>(video.Clip()->Length));
     app->StepSeconds(longestFilm + 0.5);
-    KeepScreenshot(*app, "task-button-badge.png");
+    test::KeepScreenshot(*app, "task-button-badge.png");
 
     const auto* button = app->Find("TaskButton");
     ASSERT_TRUE(button);
@@ -246,12 +201,9 @@ TEST_F(GameplayInWindow, TheTaskButtonOpensTheTaskPanelOverTheCity)
     EXPECT_FALSE(panel->NotificationObject()->ActiveSelf()) << "opening the panel clears the badge";
     EXPECT_EQ(tasks->TaskItemUIs().front()->ClaimButton()->CurrentState(), game::ButtonState::ClaimAvailable);
 
-    const auto shot = dir.Path() / "tasks.png";
-    std::string error;
-    ASSERT_TRUE(app->Display().SaveScreenshot(shot, &error)) << error;
-    KeepScreenshot(*app, "task-panel.png");
-    auto image = PngImage::Load(shot, &error);
-    ASSERT_TRUE(image) << error;
+    auto image = test::Screenshot(*app, dir.Path() / "tasks.png");
+    ASSERT_TRUE(image);
+    test::KeepScreenshot(*app, "task-panel.png");
     // The card's cream face fills the middle of the screen, over the dimmed city.
     const auto centre = image->At(Width / 2, Height / 2 + 260);
     EXPECT_GT(centre[0], 0xE0);
@@ -263,7 +215,7 @@ TEST_F(GameplayInWindow, TheTaskButtonOpensTheTaskPanelOverTheCity)
     auto* claim = tasks->TaskItemUIs().front()->ClaimButton()->GetGameObject().GetTransformAs<engine::RectTransform>();
     Tap(test::ScreenPointOf(*claim));
     app->StepSeconds(0.3);
-    KeepScreenshot(*app, "task-claim.png");
+    test::KeepScreenshot(*app, "task-claim.png");
     app->StepSeconds(1.2);
     EXPECT_EQ(manager->Gems().GetIntAmount(), content->Tasks->Tasks().front()->Reward());
     ASSERT_EQ(tasks->TaskItemUIs().size(), 3u);
@@ -309,7 +261,7 @@ TEST_F(GameplayInWindow, AnOfferedAreaIsBoughtWithItsButtonAndTheBannerShows)
     // Look at the placement from a little below, so the zone it opens shows above it.
     manager->MainWorldData()->TravelCameraPosition = {area.Position.x, area.Position.y + 2, -10};
     app->StepFrames(3);
-    KeepScreenshot(*app, "area-offered.png");
+    test::KeepScreenshot(*app, "area-offered.png");
 
     const engine::Vec2 buy = test::ScreenPointOf(*placement->Button()->GetGameObject().GetTransformAs<engine::RectTransform>());
     ASSERT_GT(buy.x, 0);
@@ -317,11 +269,8 @@ TEST_F(GameplayInWindow, AnOfferedAreaIsBoughtWithItsButtonAndTheBannerShows)
     ASSERT_GT(buy.y, 0);
     ASSERT_LT(buy.y, Height);
     // The button's art is green while the area can be paid for.
-    std::string error;
-    const auto shot = dir.Path() / "offered.png";
-    ASSERT_TRUE(app->Display().SaveScreenshot(shot, &error)) << error;
-    auto offered = PngImage::Load(shot, &error);
-    ASSERT_TRUE(offered) << error;
+    auto offered = test::Screenshot(*app, dir.Path() / "offered.png");
+    ASSERT_TRUE(offered);
     int green = 0;
     int samples = 0;
     for (int dy = -16; dy <= 16; dy += 4)
@@ -339,11 +288,9 @@ TEST_F(GameplayInWindow, AnOfferedAreaIsBoughtWithItsButtonAndTheBannerShows)
     const auto* banner = manager->UnlockAreas()->UnlockAreaUI();
     ASSERT_TRUE(banner && banner->CanvasGroup());
     EXPECT_FLOAT_EQ(banner->CanvasGroup()->CanvasGroup()->Alpha(), 1);
-    KeepScreenshot(*app, "area-unlocked-banner.png");
-    const auto bannerShot = dir.Path() / "banner.png";
-    ASSERT_TRUE(app->Display().SaveScreenshot(bannerShot, &error)) << error;
-    auto withBanner = PngImage::Load(bannerShot, &error);
-    ASSERT_TRUE(withBanner) << error;
+    test::KeepScreenshot(*app, "area-unlocked-banner.png");
+    auto withBanner = test::Screenshot(*app, dir.Path() / "banner.png");
+    ASSERT_TRUE(withBanner);
     // Across the line of the words, the ribbon's gold spans most of the screen's width.
     const auto* title = banner->Animation()->GetComponentInChildren<engine::Text>(true);
     ASSERT_TRUE(title);
@@ -359,7 +306,7 @@ TEST_F(GameplayInWindow, AnOfferedAreaIsBoughtWithItsButtonAndTheBannerShows)
     app->StepSeconds(3.5);
     EXPECT_FALSE(placement->GetGameObject().ActiveSelf());
     EXPECT_FLOAT_EQ(banner->CanvasGroup()->CanvasGroup()->Alpha(), 0);
-    KeepScreenshot(*app, "area-after.png");
+    test::KeepScreenshot(*app, "area-after.png");
 }
 
 TEST_F(GameplayInWindow, TheShopButtonOpensTheUpgradesPanelOverTheCity)
@@ -382,12 +329,9 @@ TEST_F(GameplayInWindow, TheShopButtonOpensTheUpgradesPanelOverTheCity)
     EXPECT_FALSE(manager->AreAllPopUpClosed());
 
     test::TempDir shots;
-    const auto shot = shots.Path() / "shop.png";
-    std::string error;
-    ASSERT_TRUE(app->Display().SaveScreenshot(shot, &error)) << error;
-    KeepScreenshot(*app, "shop.png");
-    auto image = PngImage::Load(shot, &error);
-    ASSERT_TRUE(image) << error;
+    auto image = test::Screenshot(*app, shots.Path() / "shop.png");
+    ASSERT_TRUE(image);
+    test::KeepScreenshot(*app, "shop.png");
     // The panel's cream face fills the middle of the screen.
     const auto middle = image->At(Width / 2, Height / 2);
     EXPECT_GT(middle[0], 200);

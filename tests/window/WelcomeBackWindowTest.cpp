@@ -1,6 +1,7 @@
 #include "support/ProcessRun.hpp"
 #include "support/TestApp.hpp"
 #include "support/UiTestUtil.hpp"
+#include "support/WindowTestUtil.hpp"
 
 #include "engine/Application.hpp"
 #include "engine/Clock.hpp"
@@ -8,7 +9,6 @@
 #include "engine/ads/AdsService.hpp"
 #include "engine/platform/headless/HeadlessPlatform.hpp"
 #include "engine/platform/sdl/PngImage.hpp"
-#include "engine/platform/sdl/SdlPlatform.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -40,8 +40,8 @@ using engine::PngImage;
 
 namespace {
 
-constexpr int Width = 540;
-constexpr int Height = 960;
+constexpr int Width = test::WindowWidth;
+constexpr int Height = test::WindowHeight;
 
 /// Leaves `folder` as the save of a game played before and last seen `away` ago.
 void SeedLaterLaunch(const std::filesystem::path& folder, std::chrono::seconds away)
@@ -54,20 +54,7 @@ void SeedLaterLaunch(const std::filesystem::path& folder, std::chrono::seconds a
     game::SaveManager::SetFirstTimePassed();
 }
 
-/// When CIVIC_SCREENSHOT_DIR is set, the frame is kept there under `name` for the documentation.
-void KeepScreenshot(engine::Application& app, const std::string& name)
-{
-    const char* folder = std::getenv("CIVIC_SCREENSHOT_DIR");
-    if (!folder || !*folder)
-        return;
-    std::string error;
-    EXPECT_TRUE(app.Display().SaveScreenshot(std::filesystem::path(folder) / name, &error)) << error;
-}
-
-bool IsCardCream(const PngImage::Pixel& p)
-{
-    return std::abs(p[0] - 0xFF) <= 6 && std::abs(p[1] - 0xF6) <= 6 && std::abs(p[2] - 0xE6) <= 6;
-}
+bool IsCardCream(const PngImage::Pixel& p) { return test::NearColour(p, 0xFFF6E6, 6); }
 
 } // namespace
 
@@ -101,29 +88,12 @@ TEST(WelcomeBackWindow, ALaterLaunchShowsThePopUpWithTheHourAway)
                                    std::filesystem::copy_options::overwrite_existing);
 }
 
-class BoostInWindow : public ::testing::Test {
+class BoostInWindow : public test::GameWindowTest {
 protected:
     void SetUp() override
     {
-        auto loaded = game::ContentLoader::LoadFolder(CIVIC_CONTENT_DIR);
-        ASSERT_TRUE(loaded.Succeeded()) << (loaded.Errors.empty() ? "" : loaded.Errors.front());
-        content = std::make_shared<const game::ContentDatabase>(std::move(*loaded.Database));
         SeedLaterLaunch(dir.Path() / "data", 2h);
-
-        engine::SdlPlatformOptions window;
-        window.Width = Width;
-        window.Height = Height;
-        window.VSync = false;
-        window.ArtFolder = std::filesystem::path(CIVIC_CONTENT_DIR) / "art";
-        std::string error;
-        auto platform = engine::CreateSdlPlatform(window, &error);
-        ASSERT_TRUE(platform) << error;
-        engine::ApplicationOptions options;
-        options.DataFolder = dir.Path() / "data";
-        options.Seed = 1;
-        app = std::make_unique<engine::Application>(options, std::move(platform));
-        game::RegisterGameScenes(*app);
-        game::GameplayScene::Register(*app, content);
+        ASSERT_NO_FATAL_FAILURE(OpenWindow());
         // The boot scene would start the ads service and route its rewards; this starts on the city.
         auto* ads = app->GetSystem<engine::AdsService>();
         ads->AddRewardedListener(&game::LoadScene::OnRewarded);
@@ -133,11 +103,7 @@ protected:
 
     void Tap(const engine::Component& element)
     {
-        const engine::Vec2 point = test::ScreenPointOf(*element.GetGameObject().GetTransformAs<engine::RectTransform>());
-        app->Inputs().FeedDown(0, point);
-        app->StepFrames(2);
-        app->Inputs().FeedUp(0, point);
-        app->StepFrames(1);
+        GameWindowTest::Tap(test::ScreenPointOf(*element.GetGameObject().GetTransformAs<engine::RectTransform>()));
     }
 
     game::RewardedVideoButton* VideoButton(std::string_view placement)
@@ -147,10 +113,6 @@ protected:
                 return button;
         return nullptr;
     }
-
-    test::TempDir dir;
-    std::shared_ptr<const game::ContentDatabase> content;
-    std::unique_ptr<engine::Application> app;
 };
 
 TEST_F(BoostInWindow, DoubledWelcomeBackThenTheBoostButtonCountsDown)
@@ -162,7 +124,7 @@ TEST_F(BoostInWindow, DoubledWelcomeBackThenTheBoostButtonCountsDown)
     ASSERT_TRUE(menu);
     ASSERT_TRUE(menu->IsOfferOpen()) << "two hours away";
     EXPECT_EQ(menu->TimeText()->GetText(), "2h/3h");
-    KeepScreenshot(*app, "welcome-back-window.png");
+    test::KeepScreenshot(*app, "welcome-back-window.png");
 
     // The doubled claim: the video plays, its reward pays twice the offer and the pop-up fades.
     const double cash = manager->CurrencyAmount();
@@ -188,5 +150,5 @@ TEST_F(BoostInWindow, DoubledWelcomeBackThenTheBoostButtonCountsDown)
     ASSERT_TRUE(countdown);
     EXPECT_EQ(countdown->TimerText()->GetText(), "04:56");
     EXPECT_GT(countdown->FillImage()->FillAmount(), 0);
-    KeepScreenshot(*app, "boost-button.png");
+    test::KeepScreenshot(*app, "boost-button.png");
 }
