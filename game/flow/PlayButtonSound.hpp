@@ -1,27 +1,13 @@
 #pragma once
 
-#include "engine/Component.hpp"
-#include "engine/Ref.hpp"
-
-namespace civic::engine {
-class Button;
-}
+#include "game/flow/ButtonSound.hpp"
 
 namespace civic::game {
 
 /// Plays the click sound on every click of the button on its object.
-/// The button is looked up on the same object at start.
-class PlayButtonSound : public engine::Component {
+class PlayButtonSound : public ButtonSound {
 public:
-    engine::Button* Button() const { return _button.Get(); }
-    void PlaySound();
-
-protected:
-    void Start() override;
-    void OnDestroy() override;
-
-private:
-    engine::Ref<engine::Button> _button;
+    void PlaySound() override;
 };
 
 } // namespace civic::game

@@ -1,27 +1,13 @@
 #pragma once
 
-#include "engine/Component.hpp"
-#include "engine/Ref.hpp"
-
-namespace civic::engine {
-class Button;
-}
+#include "game/flow/ButtonSound.hpp"
 
 namespace civic::game {
 
-/// Plays the click and coins sounds on every click of the button on its object (purchases).
-/// The button is looked up on the same object at start.
-class PlayBuyButtonSound : public engine::Component {
+/// Plays the click and coins sounds (purchases) on every click of the button on its object.
+class PlayBuyButtonSound : public ButtonSound {
 public:
-    engine::Button* Button() const { return _button.Get(); }
-    void PlaySound();
-
-protected:
-    void Start() override;
-    void OnDestroy() override;
-
-private:
-    engine::Ref<engine::Button> _button;
+    void PlaySound() override;
 };
 
 } // namespace civic::game

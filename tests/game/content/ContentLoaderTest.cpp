@@ -169,6 +169,21 @@ struct Mutation {
     std::string Expected;
 };
 
+enum class Match { Whole, Start };
+
+/// Each mutation of the fixture fails to load and reports its line (whole, or as its start).
+void ExpectEachProblem(const std::vector<Mutation>& cases, Match match = Match::Whole)
+{
+    for (const auto& c : cases) {
+        FixtureDocuments documents;
+        c.Apply(documents);
+        const LoadResult result = documents.Load();
+        EXPECT_FALSE(result.Succeeded()) << c.What;
+        const bool found = match == Match::Whole ? HasLine(result, c.Expected) : HasLineStartingWith(result, c.Expected);
+        EXPECT_TRUE(found) << c.What << ": expected\n  " << c.Expected << "\ngot" << Joined(result.Errors);
+    }
+}
+
 TEST(ContentLoader, ReportsEachProblemWithFileAndPath)
 {
     const std::vector<Mutation> cases = {
@@ -321,22 +336,12 @@ TEST(ContentLoader, ReportsEachProblemWithFileAndPath)
          "abilities.json: abilityDescriptions.datas[0].stringFormat: unknown placeholder '{1}' (only {0} is filled in)"},
     };
 
-    for (const auto& c : cases) {
-        FixtureDocuments documents;
-        c.Apply(documents);
-        const LoadResult result = documents.Load();
-        EXPECT_FALSE(result.Succeeded()) << c.What;
-        EXPECT_TRUE(HasLine(result, c.Expected)) << c.What << ": expected\n  " << c.Expected << "\ngot" << Joined(result.Errors);
-    }
+    ExpectEachProblem(cases);
 }
 
 TEST(ContentLoader, ReportsEachTaskProblem)
 {
-    const struct {
-        std::string What;
-        std::function<void(FixtureDocuments&)> Apply;
-        std::string Expected;
-    } cases[] = {
+    const std::vector<Mutation> cases = {
         {"unknown fraction", [](auto& d) { d.Tasks["taskChain"]["tasks"][2]["fraction"] = "fire"; },
          "tasks.json: taskChain.tasks[2].fraction: unknown fraction 'fire'"},
         {"negative reward", [](auto& d) { d.Tasks["taskChain"]["tasks"][0]["reward"] = -1; },
@@ -366,13 +371,7 @@ TEST(ContentLoader, ReportsEachTaskProblem)
         {"misspelt field", [](auto& d) { d.Tasks["taskChain"]["tasks"][0]["rewards"] = 1; },
          "tasks.json: taskChain.tasks[0].rewards: unknown field"},
     };
-    for (const auto& c : cases) {
-        FixtureDocuments documents;
-        c.Apply(documents);
-        const LoadResult result = documents.Load();
-        EXPECT_FALSE(result.Succeeded()) << c.What;
-        EXPECT_TRUE(HasLine(result, c.Expected)) << c.What << ": expected\n  " << c.Expected << "\ngot" << Joined(result.Errors);
-    }
+    ExpectEachProblem(cases);
 }
 
 TEST(ContentLoader, DefaultTaskChainTeachesTheLoopFirst)
@@ -438,14 +437,7 @@ TEST(ContentLoader, ReportsEachUpgradeProblem)
         {"guid shared with a station", [](auto& d) { d.Upgrades["upgrades"][1]["guid"] = d.Stations["stations"][0]["guid"]; },
          "upgrades.json: upgrades[1].guid: duplicate GUID"},
     };
-    for (const auto& c : cases) {
-        FixtureDocuments documents;
-        c.Apply(documents);
-        const LoadResult result = documents.Load();
-        EXPECT_FALSE(result.Succeeded()) << c.What;
-        EXPECT_TRUE(HasLineStartingWith(result, c.Expected)) << c.What << ": expected\n  " << c.Expected << "\ngot"
-                                                             << Joined(result.Errors);
-    }
+    ExpectEachProblem(cases, Match::Start);
 }
 
 TEST(ContentLoader, UpgradesLoadIntoZoneCatalogues)
