@@ -107,7 +107,8 @@ SimResult Simulator::Run()
         const double now = app.FrameTime().UnscaledTimeSinceStart();
         bot.Update(now);
         recorder.Update(now);
-        if (sessionSeconds > 0 && now >= nextBreak) {
+        // A break at the very end would be offered back to nobody.
+        if (sessionSeconds > 0 && now >= nextBreak && frames + 1 < total) {
             // Away: the background notice, wall-clock time passing without frames, and the return.
             app.SendPause(true);
             app.Wall().Advance(std::chrono::duration<double>(_options.AwayMinutes * 60));

@@ -28,7 +28,8 @@ std::shared_ptr<const game::ContentDatabase> FixtureContent()
     return loaded.Succeeded() ? std::make_shared<const game::ContentDatabase>(std::move(*loaded.Database)) : nullptr;
 }
 
-app::SimResult Simulate(app::SimStrategy strategy, double minutes, std::uint64_t seed = 1)
+app::SimResult Simulate(app::SimStrategy strategy, double minutes, std::uint64_t seed = 1, double sessionMinutes = 0,
+                        double awayMinutes = 0)
 {
     test::TempDir data;
     app::SimulatorOptions options;
@@ -36,6 +37,8 @@ app::SimResult Simulate(app::SimStrategy strategy, double minutes, std::uint64_t
     options.Seed = seed;
     options.Strategy = strategy;
     options.DataFolder = data.Path();
+    options.SessionMinutes = sessionMinutes;
+    options.AwayMinutes = awayMinutes;
     return app::Simulator(options, FixtureContent()).Run();
 }
 
@@ -65,6 +68,20 @@ TEST(Simulator, GreedyBotBuysTheFirstStationAndItsCarsResolveProblems)
     EXPECT_EQ(result.Timeline.back().Resolved, result.Resolved);
     ASSERT_TRUE(result.Zones[0].UnlockedAt);
     EXPECT_EQ(*result.Zones[0].UnlockedAt, 0) << "the first zone is open from the start";
+}
+
+TEST(Simulator, GreedyBotPlaysTheProgressionAndClaimsWhatItWasAwayFor)
+{
+    // Sessions of three minutes with half an hour away after each; none is taken at the very end.
+    const app::SimResult result = Simulate(app::SimStrategy::Greedy, 9, 1, 3, 30);
+    EXPECT_EQ(result.Breaks, 2);
+    EXPECT_EQ(result.OfflineClaims, result.Breaks) << "every return offers what the city earned meanwhile";
+    EXPECT_GT(result.OfflineEarned, 0);
+    EXPECT_GE(result.TasksClaimed, 1);
+    EXPECT_GE(result.UpgradeItemsBought, 1);
+    EXPECT_EQ(static_cast<int>(result.Marked.size()), result.UpgradeItemsBought + result.AreasBought);
+    EXPECT_EQ(result.Errors, 0);
+    EXPECT_EQ(result.Warnings, 0);
 }
 
 TEST(Simulator, IdleBotLeavesTheCityUntouched)
