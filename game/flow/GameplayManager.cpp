@@ -382,7 +382,9 @@ engine::Task<> GameplayManager::StartAfterDelay(float delay)
     ShowFirstTutorial();
 }
 
-// Steps of systems that arrive later. Each names what it will do; none has a receiver yet.
+// Start-sequence steps. The tutorial's (TurnOffTutorial, TurnOffTutorialUI, ShowFirstTutorial) name
+// what they will do once the tutorial manager exists; every other step calls a system that may be
+// absent from a scene.
 
 void GameplayManager::TurnOffTutorial()
 {

@@ -179,7 +179,7 @@ private:
     void SaveGems() const;
     void SaveStars() const;
 
-    // Start-sequence steps of systems that arrive later; each does nothing until its system exists.
+    // Start-sequence steps; each does nothing while its system is absent (the tutorial still is).
     void TurnOffTutorial();
     void InitializeLevelBarAndAreas();
     void StartTasks();
