@@ -82,7 +82,8 @@ int AudioMixer::OutputRate() const
     return _outputRate;
 }
 
-AudioMixer::VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, AudioGroup group, float volume, bool loop)
+AudioMixer::VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, AudioGroup group, float volume, bool loop,
+                                     bool waitsForSamples)
 {
     if (!clip || clip->SampleCount() == 0)
         return 0;
@@ -104,6 +105,7 @@ AudioMixer::VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, Audi
     voice.Group = group;
     voice.Volume = std::max(volume, 0.0f);
     voice.Loop = loop;
+    voice.WaitsForSamples = waitsForSamples;
     _voices.push_back(std::move(voice));
     return _voices.back().Id;
 }
@@ -166,9 +168,14 @@ void AudioMixer::Mix(float* out, int frames)
     for (auto& v : _voices) {
         if (v.Finished)
             continue;
-        // A clip the main thread did not prepare renders here, once (tests mixing by hand).
-        if (!v.Samples)
+        if (!v.Samples) {
+            // Rendering here would hold the lock, and with it the main thread, for as long as it
+            // takes: a voice whose clip renders elsewhere waits, silent, at its start.
+            if (v.WaitsForSamples && !v.Clip->IsPrepared())
+                continue;
+            // A clip nobody prepared renders here, once (tests mixing by hand).
             v.Samples = v.Clip->Samples().data();
+        }
         const float target = TargetGain(v);
         const float start = v.Gain < 0 ? target : v.Gain;
         const int ramp = std::min(frames, RampFrames);

@@ -50,8 +50,11 @@ public:
     int OutputRate() const;
 
     /// Starts `clip` at `volume` (linear, 0..1). With every voice taken, the oldest voice that does
-    /// not loop makes room. Returns 0 (and plays nothing) for a null or empty clip.
-    VoiceId Play(std::shared_ptr<const AudioClip> clip, AudioGroup group, float volume, bool loop);
+    /// not loop makes room. Returns 0 (and plays nothing) for a null or empty clip. A voice that
+    /// `waitsForSamples` stays silent at its start until another thread has rendered the clip;
+    /// otherwise a clip not rendered yet is rendered by the first mix that reads it.
+    VoiceId Play(std::shared_ptr<const AudioClip> clip, AudioGroup group, float volume, bool loop,
+                 bool waitsForSamples = false);
     void Stop(VoiceId voice);
     void StopAll();
     /// Linear volume of one voice (0 silences it, keeping its place in the clip).
@@ -82,6 +85,7 @@ private:
         float Gain = -1; ///< the gain reached so far; −1 until the first mix
         bool Loop = false;
         bool Finished = false;
+        bool WaitsForSamples = false;
     };
 
     float TargetGain(const Voice& voice) const;

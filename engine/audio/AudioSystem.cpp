@@ -4,13 +4,19 @@
 #include "engine/Log.hpp"
 #include "engine/audio/AudioClip.hpp"
 
+#include <chrono>
 #include <cmath>
 
 namespace civic::engine {
 
 AudioSystem::AudioSystem(Application& app) : _app(app) {}
 
-AudioSystem::~AudioSystem() { _device.reset(); }
+AudioSystem::~AudioSystem()
+{
+    _device.reset();
+    // Each future waits for its render as it goes; the renders hold their clips.
+    _renders.clear();
+}
 
 void AudioSystem::Install(Application& app) { app.AddSystem<AudioSystem>(app); }
 
@@ -34,9 +40,16 @@ AudioMixer::VoiceId AudioSystem::Play(std::shared_ptr<const AudioClip> clip, Aud
 {
     if (!clip)
         return 0;
-    if (!Device().IsNull())
-        clip->Prepare();
-    return _mixer.Play(std::move(clip), group, volume, loop);
+    bool waits = false;
+    if (!Device().IsNull() && !clip->IsPrepared()) {
+        if (clip->Length() > BackgroundRenderSeconds) {
+            _renders.push_back(std::async(std::launch::async, [clip] { clip->Prepare(); }));
+            waits = true;
+        } else {
+            clip->Prepare();
+        }
+    }
+    return _mixer.Play(std::move(clip), group, volume, loop, waits);
 }
 
 void AudioSystem::PostLateUpdate()
@@ -48,6 +61,9 @@ void AudioSystem::PostLateUpdate()
         _mixer.Advance(static_cast<int>(whole));
     }
     _mixer.CollectFinished();
+    std::erase_if(_renders, [](const std::future<void>& render) {
+        return render.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
 }
 
 void AudioSystem::OnApplicationPause(bool paused)

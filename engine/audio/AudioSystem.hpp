@@ -4,7 +4,9 @@
 #include "engine/audio/AudioDevice.hpp"
 #include "engine/audio/AudioMixer.hpp"
 
+#include <future>
 #include <memory>
+#include <vector>
 
 namespace civic::engine {
 
@@ -26,8 +28,13 @@ public:
     AudioMixer& Mixer() { return _mixer; }
     const AudioMixer& Mixer() const { return _mixer; }
 
-    /// Opens the device if that has not happened yet, then starts `clip` (rendered here, on the main
-    /// thread, when a real device will read it). 0 for no clip.
+    /// Clips longer than this render on a worker thread (the music), so that starting them never
+    /// stalls a frame; shorter ones render at once.
+    static constexpr double BackgroundRenderSeconds = 1.0;
+
+    /// Opens the device if that has not happened yet, then starts `clip`. When a real device will
+    /// read it, a short clip is rendered here on the main thread, and a long one on a worker while
+    /// its voice waits silent. 0 for no clip.
     AudioMixer::VoiceId Play(std::shared_ptr<const AudioClip> clip, AudioGroup group, float volume, bool loop);
     /// Opens the device now if that has not happened yet.
     AudioDevice& Device();
@@ -44,6 +51,8 @@ private:
     // The device goes first: it must stop reading the mixer before the mixer dies.
     AudioMixer _mixer;
     std::unique_ptr<AudioDevice> _device;
+    /// Renders still running; the system waits for them when it goes.
+    std::vector<std::future<void>> _renders;
 };
 
 } // namespace civic::engine

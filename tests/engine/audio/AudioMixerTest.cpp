@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace civic::engine {
@@ -140,6 +142,71 @@ TEST(AudioMixer, OneShotsEndLoopsWrapAndFullVoicesMakeRoom)
     EXPECT_FALSE(mixer.IsPlaying(shots.front())) << "the oldest one-shot made room";
     EXPECT_TRUE(mixer.IsPlaying(shots.back()));
     EXPECT_EQ(mixer.Play(nullptr, AudioGroup::Effects, 1, false), 0u);
+}
+
+TEST(AudioMixer, AVoiceWaitingForItsSamplesStaysSilentAtItsStartUntilTheyAreRendered)
+{
+    AudioMixer mixer;
+    const auto clip = Clip(0.5);
+    mixer.Play(clip, AudioGroup::Music, 1, true, true);
+    std::vector<float> out(2 * 512);
+    mixer.Mix(out.data(), 512);
+    EXPECT_EQ(Peak(out), 0.0f);
+    EXPECT_FALSE(clip->IsPrepared()) << "the mix leaves the rendering to whoever started it";
+
+    clip->Prepare();
+    mixer.Mix(out.data(), 512);
+    EXPECT_GT(Peak(out), 0.0f);
+    // It starts from its first sample: the mix of the same clip started fresh gives the same sound.
+    AudioMixer fresh;
+    fresh.Play(clip, AudioGroup::Music, 1, true);
+    std::vector<float> expected(2 * 512);
+    fresh.Mix(expected.data(), 512);
+    EXPECT_EQ(out, expected);
+}
+
+/// A sound device that takes whatever is mixed and plays it nowhere; the tests mix by hand.
+class SilentRealDevice : public AudioDevice {
+public:
+    bool IsNull() const override { return false; }
+    int SampleRate() const override { return 48000; }
+    std::string Name() const override { return "test"; }
+    void SetPaused(bool) override {}
+};
+
+class RealSoundPlatform : public HeadlessPlatform {
+public:
+    std::unique_ptr<AudioDevice> OpenAudioDevice(AudioMixer&, std::string*) override
+    {
+        return std::make_unique<SilentRealDevice>();
+    }
+};
+
+TEST(AudioSystem, WithASoundDeviceShortClipsRenderAtOnceAndLongOnesOnAWorker)
+{
+    test::TempDir dir;
+    ApplicationOptions options;
+    options.DataFolder = dir.Path();
+    Application app(options, std::make_unique<RealSoundPlatform>());
+    auto& audio = *app.GetSystem<AudioSystem>();
+
+    const auto click = Clip(0.1);
+    ASSERT_NE(audio.Play(click, AudioGroup::Effects, 1, false), 0u);
+    EXPECT_TRUE(audio.HasSoundDevice());
+    EXPECT_TRUE(click->IsPrepared());
+
+    const auto music = Clip(AudioSystem::BackgroundRenderSeconds * 3);
+    ASSERT_NE(audio.Play(music, AudioGroup::Music, 1, true), 0u);
+    // The worker finishes on its own; the music joins the mix once it has.
+    for (int i = 0; i < 500 && !music->IsPrepared(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(music->IsPrepared());
+    audio.Mixer().SetFloat("EffectsVolume", -80);
+    std::vector<float> out(2 * 4096);
+    for (int i = 0; i < 4; ++i)
+        audio.Mixer().Mix(out.data(), 4096);
+    EXPECT_GT(Peak(out), 0.0f) << "the music sounds with the effects silenced";
+    app.StepFrames(1);
 }
 
 /// A platform whose sound device never opens, as on a machine without a sound card.
