@@ -22,13 +22,13 @@
 #include "engine/world/Camera.hpp"
 #include "game/content/ContentDatabase.hpp"
 #include "game/content/ContentLoader.hpp"
-#include "game/flow/GameplayManager.hpp"
-#include "game/flow/SaveManager.hpp"
+#include "game/gameplay/GameplayManager.hpp"
+#include "game/save/SaveManager.hpp"
 #include "game/scenes/GameScenes.hpp"
 #include "game/scenes/GameplayScene.hpp"
 #include "game/stations/StationData.hpp"
 #include "game/stations/StationPlace.hpp"
-#include "game/traffic/Zone.hpp"
+#include "game/city/Zone.hpp"
 
 #include <fmt/core.h>
 #include <fmt/os.h>

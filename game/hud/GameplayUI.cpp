@@ -6,7 +6,7 @@
 #include "engine/world/Camera.hpp"
 #include "game/stations/StationPanelUI.hpp"
 #include "game/stations/StationPlace.hpp"
-#include "game/upgrades/UpgradesItemMenuUI.hpp"
+#include "game/shop/UpgradesItemMenuUI.hpp"
 #include "kit/EventManager.hpp"
 
 namespace civic::game {

@@ -7,12 +7,12 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiFactory.hpp"
-#include "game/flow/AdsManager.hpp"
-#include "game/flow/DoubleIncomeRewardButton.hpp"
-#include "game/flow/LoadScene.hpp"
-#include "game/flow/PlayButtonSound.hpp"
-#include "game/flow/RewardedVideoButton.hpp"
-#include "game/hud/TweenButtonAnimation.hpp"
+#include "game/ads/AdsManager.hpp"
+#include "game/ads/DoubleIncomeRewardButton.hpp"
+#include "game/boot/LoadScene.hpp"
+#include "game/media/PlayButtonSound.hpp"
+#include "game/ads/RewardedVideoButton.hpp"
+#include "game/widgets/TweenButtonAnimation.hpp"
 #include "game/scenes/LayoutShapes.hpp"
 
 #include <string>

@@ -4,7 +4,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/flow/LoadScene.hpp"
+#include "game/boot/LoadScene.hpp"
 #include "game/scenes/SceneUi.hpp"
 
 #include <array>

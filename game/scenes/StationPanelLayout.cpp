@@ -9,16 +9,16 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiFactory.hpp"
 #include "engine/ui/VerticalLayoutGroup.hpp"
-#include "game/flow/PlayButtonSound.hpp"
-#include "game/flow/PlayBuyButtonSound.hpp"
-#include "game/hud/ButtonAnimationUI.hpp"
-#include "game/hud/LongPressButtonAnimationUI.hpp"
-#include "game/hud/StarIconUI.hpp"
+#include "game/media/PlayButtonSound.hpp"
+#include "game/media/PlayBuyButtonSound.hpp"
+#include "game/widgets/ButtonAnimationUI.hpp"
+#include "game/widgets/LongPressButtonAnimationUI.hpp"
+#include "game/widgets/StarIconUI.hpp"
 #include "game/scenes/AnimatedButtonArt.hpp"
 #include "game/scenes/LayoutShapes.hpp"
 #include "game/stations/PanelBonusItemUI.hpp"
 #include "game/stations/StationPanelUI.hpp"
-#include "game/upgrades/ExtraUpgradePopUpUI.hpp"
+#include "game/widgets/ExtraUpgradePopUpUI.hpp"
 
 #include <memory>
 #include <utility>

@@ -6,7 +6,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiFactory.hpp"
 #include "game/economy/NumberFormatter.hpp"
-#include "game/flow/GameplayManager.hpp"
+#include "game/gameplay/GameplayManager.hpp"
 #include "game/hud/CurrencyItemUI.hpp"
 #include "game/stations/StationTestWorld.hpp"
 #include "support/TestApp.hpp"
