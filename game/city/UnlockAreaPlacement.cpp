@@ -121,6 +121,21 @@ void UnlockAreaPlacement::OnCashAmountChanged(double amount)
         button->SetInteractable(amount >= Cost());
 }
 
+ActionResult UnlockAreaPlacement::TryBuy()
+{
+    if (!_areaPlacementUnlockData || !Wallets::HasInstance())
+        return ActionResult::Refused(ActionRefusal::Unavailable);
+    if (IsBought())
+        return ActionResult::Refused(ActionRefusal::AlreadyBought);
+    if (!IsAllRequiredStationPlacesAreMaxUpgraded())
+        return ActionResult::Refused(ActionRefusal::NotOffered);
+    const double cost = Cost();
+    if (CurrentCash() < cost)
+        return ActionResult::Refused(ActionRefusal::NotEnoughCash);
+    Buy();
+    return ActionResult::Succeeded(cost);
+}
+
 void UnlockAreaPlacement::Buy()
 {
     if (!_areaPlacementUnlockData) {

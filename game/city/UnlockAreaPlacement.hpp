@@ -3,6 +3,7 @@
 #include "engine/Component.hpp"
 #include "engine/Coroutine.hpp"
 #include "engine/Ref.hpp"
+#include "game/economy/ActionResult.hpp"
 #include "game/economy/IHasGoldDependency.hpp"
 #include "game/city/IUnlockAreaPlacement.hpp"
 #include "kit/GameEvents.hpp"
@@ -63,7 +64,7 @@ public:
     engine::Text* CostText() const { return _costText.Get(); }
     void SetCostText(engine::Ref<engine::Text> text) { _costText = std::move(text); }
     ButtonAnimationUI* Button() const { return _button.Get(); }
-    /// The buy button; its clicks should call Buy.
+    /// The buy button; its clicks should call TryBuy.
     void SetButton(engine::Ref<ButtonAnimationUI> button) { _button = std::move(button); }
 
     /// Stored purchase of the area; false without data.
@@ -81,6 +82,11 @@ public:
     /// Buys the area. Affordability is the button's business (it is interactable only while the
     /// cash covers the price); a second call once bought does nothing.
     void Buy();
+    /// The player's action: refused unless the area has data, is not bought, is offered (every
+    /// required station at its maximum level) and cash covers its price; then Buy.
+    ActionResult TryBuy();
+    /// The buy button's click.
+    void BuyFromButton() { TryBuy(); }
 
 protected:
     void OnDisable() override;

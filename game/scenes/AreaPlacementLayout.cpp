@@ -85,7 +85,7 @@ ButtonAnimationUI& BuyButton(RectTransform& canvas, UnlockAreaPlacement& placeme
                                                 BuyFontSize, BuyInk);
     button.GetGameObject().AddComponent<PlayBuyButtonSound>();
     LayoutShapes::Centred(LayoutShapes::RectOf(button), {0, BuyButtonY}, BuyButtonSize);
-    button.OnClick().Add(engine::Delegate<void()>(&placement, &UnlockAreaPlacement::Buy));
+    button.OnClick().Add(engine::Delegate<void()>(&placement, &UnlockAreaPlacement::BuyFromButton));
     auto& widget = AnimatedButtonArt::Animate<ButtonAnimationUI>(button);
     // Shown by the placement once the area is offered.
     button.GetGameObject().SetActive(false);
