@@ -3,7 +3,7 @@
 #include "engine/GameObject.hpp"
 #include "engine/Transform.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "engine/world/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 #include "game/stations/StationPanelUI.hpp"
 #include "game/stations/StationPlace.hpp"
 #include "game/shop/UpgradesItemMenuUI.hpp"

@@ -11,7 +11,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiFactory.hpp"
 #include "engine/world/BoxCollider2D.hpp"
-#include "engine/world/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 #include "engine/world/SkeletonRenderer.hpp"
 #include "engine/world/SortingLayer.hpp"
 #include "engine/world/SpriteRenderer.hpp"

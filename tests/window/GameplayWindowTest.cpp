@@ -10,7 +10,7 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
-#include "engine/world/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 #include "game/content/ContentLoader.hpp"
 #include "game/economy/NumberFormatter.hpp"
 #include "engine/video/VideoClip.hpp"

@@ -4,7 +4,7 @@
 #include "engine/animation/SkeletonAnimation.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "engine/world/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/cards/FractionConfig.hpp"

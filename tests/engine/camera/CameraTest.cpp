@@ -1,4 +1,4 @@
-#include "engine/world/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 
 #include "support/UiTestUtil.hpp"
 #include "engine/world/WorldTestUtil.hpp"

@@ -1,7 +1,7 @@
-#include "engine/world/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 
 #include "engine/Application.hpp"
-#include "engine/world/WorldRenderSystem.hpp"
+#include "engine/camera/CameraRegistry.hpp"
 
 namespace civic::engine {
 
@@ -13,8 +13,8 @@ Camera* Camera::Main()
 
 Camera* Camera::MainOf(const Application& app)
 {
-    const auto* system = app.GetSystem<WorldRenderSystem>();
-    return system ? system->MainCamera() : nullptr;
+    const auto* registry = app.GetSystem<CameraRegistry>();
+    return registry ? registry->Main() : nullptr;
 }
 
 Vec2 Camera::OutputSize() const { return App().Display().GetRenderer().OutputSize(); }
@@ -77,14 +77,14 @@ Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const { return ScreenToWorldPoi
 
 void Camera::OnEnable()
 {
-    if (auto* system = App().GetSystem<WorldRenderSystem>())
-        system->Register(*this);
+    if (auto* registry = App().GetSystem<CameraRegistry>())
+        registry->Register(*this);
 }
 
 void Camera::OnDisable()
 {
-    if (auto* system = App().GetSystem<WorldRenderSystem>())
-        system->Unregister(*this);
+    if (auto* registry = App().GetSystem<CameraRegistry>())
+        registry->Unregister(*this);
 }
 
 } // namespace civic::engine
