@@ -12,17 +12,9 @@ namespace civic::game {
 
 void FractionsContentLoader::Load(const nlohmann::json& document, ContentLoadContext& context)
 {
-    JsonNode root(document, File, context.Errors);
-    if (!root.ExpectObject())
-        return;
-    root.CheckVersion();
-    auto listNode = root.Field("fractions");
-    auto list = listNode.Elements();
-    root.RejectUnknownFields();
+    auto list = JsonNode(document, File, context.Errors).VersionedList("fractions", "fraction");
     if (!list)
         return;
-    if (list->empty())
-        listNode.Report("must list at least one fraction");
     JsonNode::SeenIds ids;
     for (const auto& node : *list) {
         if (!node.ExpectObject())

@@ -309,4 +309,17 @@ void JsonNode::CheckVersion() const
         version.Report(fmt::format("unsupported version {} (this game reads version {})", *value, FormatVersion));
 }
 
+std::optional<std::vector<JsonNode>> JsonNode::VersionedList(std::string_view field, std::string_view item) const
+{
+    if (!ExpectObject())
+        return std::nullopt;
+    CheckVersion();
+    auto listNode = Field(field);
+    auto list = listNode.Elements();
+    RejectUnknownFields();
+    if (list && list->empty())
+        listNode.Report(fmt::format("must list at least one {}", item));
+    return list;
+}
+
 } // namespace civic::game

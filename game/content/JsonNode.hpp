@@ -86,6 +86,10 @@ public:
 
     /// Reports a "version" field of this object other than `FormatVersion`.
     void CheckVersion() const;
+    /// The root of a file that holds its version and one list in `field`: the list's elements, or
+    /// nothing (reported) when this is not an object or the list not an array. An empty list is
+    /// reported ("must list at least one `item`") and returned.
+    std::optional<std::vector<JsonNode>> VersionedList(std::string_view field, std::string_view item) const;
 
 private:
     JsonNode(const nlohmann::json* value, std::string path, std::string_view file, ContentErrors* errors, bool silent);

@@ -94,17 +94,9 @@ std::optional<std::vector<StarDataContainer>> ReadStars(const JsonNode& node, Co
 
 void StationsContentLoader::Load(const nlohmann::json& document, ContentLoadContext& context)
 {
-    JsonNode root(document, File, context.Errors);
-    if (!root.ExpectObject())
-        return;
-    root.CheckVersion();
-    auto listNode = root.Field("stations");
-    auto list = listNode.Elements();
-    root.RejectUnknownFields();
+    auto list = JsonNode(document, File, context.Errors).VersionedList("stations", "station");
     if (!list)
         return;
-    if (list->empty())
-        listNode.Report("must list at least one station");
     JsonNode::SeenIds ids;
     std::map<std::pair<std::string, int>, std::string> indices;
     for (const auto& node : *list) {
