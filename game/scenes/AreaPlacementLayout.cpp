@@ -75,8 +75,9 @@ engine::Text& PriceTag(RectTransform& canvas)
     LayoutShapes::Box(rect, "CashIcon", Color::White(), {-PriceTagSize.x / 2 + PriceIconSize / 2 + 8, 0},
                       {PriceIconSize, PriceIconSize}, "icon_cash")
         .SetPreserveAspect(true);
-    return LayoutShapes::Label(rect, "Price", "", PriceFontSize, PriceInk, {PriceIconSize / 2 + 4, 0},
-                               {PriceTagSize.x - PriceIconSize - 24, PriceTagSize.y});
+    return LayoutShapes::Label(rect, "Price", "",
+                               {.FontSize = PriceFontSize, .Color = PriceInk, .Position = {PriceIconSize / 2 + 4, 0},
+                                .Size = {PriceTagSize.x - PriceIconSize - 24, PriceTagSize.y}});
 }
 
 ButtonAnimationUI& BuyButton(RectTransform& canvas, UnlockAreaPlacement& placement)
@@ -144,8 +145,9 @@ UnlockAreaUI& BuildBanner(engine::Application& app)
         engine::SkeletonResourcePath(GameplaySceneArt::AreaUnlockedBannerSkeleton));
     if (!data.empty())
         art.SetSkeletonData(data.front());
-    LayoutShapes::Label(ribbon, "Title", std::string(AreaPlacementLayout::BannerTitle), TitleFontSize, TitleInk,
-                        {0, TitleYOnRibbon}, TitleSize);
+    LayoutShapes::Label(ribbon, "Title", std::string(AreaPlacementLayout::BannerTitle),
+                        {.FontSize = TitleFontSize, .Color = TitleInk, .Position = {0, TitleYOnRibbon},
+                         .Size = TitleSize});
 
     auto& banner = object.AddComponent<UnlockAreaUI>();
     banner.SetCanvasGroup(&group);

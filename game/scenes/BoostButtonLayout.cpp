@@ -53,7 +53,9 @@ DoubleIncomeRewardButton& BoostButtonLayout::Build(engine::Application& app, Rec
     ring.SetFillAmount(0);
     LayoutShapes::Box(rect, "Badge", Color::White(), BadgePosition, BadgeSize, "reward_x2").SetPreserveAspect(true);
     auto& timer =
-        LayoutShapes::Label(rect, "TimerText", "", TimerFontSize, Color::White(), TimerTextPosition, TimerTextSize);
+        LayoutShapes::Label(rect, "TimerText", "",
+                            {.FontSize = TimerFontSize, .Color = Color::White(), .Position = TimerTextPosition,
+                             .Size = TimerTextSize});
 
     object.AddComponent<TweenButtonAnimation>();
     auto& video = object.AddComponent<RewardedVideoButton>();

@@ -23,15 +23,18 @@ void PlaceholderGameplayScene::Build(engine::Application& app)
 {
     auto& canvas = SceneUi::Canvas(app, "GameplayCanvas").GetTransform();
     SceneUi::Panel(canvas, "Background", Park);
-    SceneUi::Label(canvas, "Title", "Civic Idle", 96, Color::White(), {0.5f, 1}, {0, -220}, {1000, 140}, true);
+    SceneUi::Label(canvas, "Title", "Civic Idle",
+                   {.FontSize = 96, .Color = Color::White(), .Anchor = {0.5f, 1}, .Position = {0, -220},
+                    .Size = {1000, 140}, .Bold = true});
 
     SceneUi::Box(canvas, "Shadow", CardShadow, {0.5f, 0.5f}, {0.5f, 0.5f}, {12, -14}, {880, 460});
     auto& card = SceneUi::Box(canvas, "Panel", Card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {880, 460});
     auto& panel = card.GetTransform();
     SceneUi::Box(panel, "Accent", Accent, {0.5f, 1}, {0.5f, 1}, {0, 0}, {880, 16});
-    SceneUi::Label(panel, "Notice", Notice, 70, Ink, {0.5f, 0.5f}, {0, 60}, {800, 200}, true);
-    SceneUi::Label(panel, "Detail", "Stations, cars and tasks will fill the city here.", 42, SoftInk, {0.5f, 0.5f},
-                   {0, -120}, {780, 130});
+    SceneUi::Label(panel, "Notice", Notice,
+                   {.FontSize = 70, .Color = Ink, .Position = {0, 60}, .Size = {800, 200}, .Bold = true});
+    SceneUi::Label(panel, "Detail", "Stations, cars and tasks will fill the city here.",
+                   {.FontSize = 42, .Color = SoftInk, .Position = {0, -120}, .Size = {780, 130}});
 }
 
 } // namespace civic::game
