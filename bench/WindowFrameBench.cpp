@@ -184,8 +184,7 @@ void LoadGameplay(Application& app, const std::shared_ptr<const game::ContentDat
     if (!game::SaveManager::IsFirstTime())
         app.Wall().Set(game::SaveManager::GetLastLoginTime());
     app.Wall().SetAdvanceWithFrames(true);
-    game::RegisterGameScenes(app);
-    game::GameplayScene::Register(app, content);
+    game::RegisterGameScenes(app, content);
     app.LoadSceneNow(game::GameplaySceneIndex);
 }
 

@@ -254,6 +254,7 @@ void SimBot::Decide(double now)
     _target = offer.Station;
     _targetIsPurchase = offer.IsPurchase;
     _phase = Phase::Acting;
+    _deadline = now + ReactionDelay;
 }
 
 bool SimBot::TakeArea(double now, double cash)
@@ -281,6 +282,8 @@ bool SimBot::TakeArea(double now, double cash)
 
 void SimBot::Act(double now)
 {
+    if (_target.Get() && now < _deadline)
+        return;
     if (!_target.Get() || !Operate() || _targetIsPurchase) {
         _phase = Phase::Deciding;
         return;

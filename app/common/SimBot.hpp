@@ -2,6 +2,7 @@
 
 #include "app/common/SimResult.hpp"
 #include "engine/Ref.hpp"
+#include "game/hud/GameplayUI.hpp"
 
 #include <string_view>
 #include <vector>
@@ -26,7 +27,8 @@ std::string_view ToString(SimStrategy strategy);
 /// actions (`StationActions::Buy` and `Upgrade`, which the station panel's buttons call), the city's
 /// `BuyUpgrade` (the shop's cards), an area's `Buy`, a task row's `Claim` and the welcome-back claim.
 /// Touching a station (`OnStationTouched`) is left for the gift box of a station just bought. Like a
-/// player, it acts on a station one frame after choosing it (the frame the panel takes to open).
+/// player, it acts on a station `ReactionDelay` after choosing it: as long as the station panel takes
+/// to appear after a touch.
 ///
 /// Greedy play, every `DecisionInterval` simulated seconds:
 /// 0. An open welcome-back offer is claimed (the plain claim: the bot watches no videos).
@@ -57,6 +59,7 @@ public:
     static constexpr double SaveHorizonMinutes = 5;
     static constexpr double AreaSaveHorizonMinutes = 30;
     static constexpr double RepeatPressDelay = 0.3;
+    static constexpr double ReactionDelay = game::GameplayUI::ShowDelay;
     static constexpr double MeanProblemInterval = 5;
     static constexpr double TravelSecondsEstimate = 8;
 

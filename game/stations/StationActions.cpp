@@ -6,6 +6,23 @@
 #include "kit/EventManager.hpp"
 
 namespace civic::game {
+namespace {
+
+/// The stars a station has earned at `level`: one for every full step of its levels per star.
+int StarsReachedAt(const StationPlace& station, int level)
+{
+    const StationData* data = station.StationData();
+    if (!data)
+        return 0;
+    const int per = data->LevelsPerStar();
+    int filled = 0;
+    for (int k = 1; k <= data->StarsCount(); ++k)
+        if (level >= k * per)
+            ++filled;
+    return filled;
+}
+
+} // namespace
 
 ActionResult StationActions::Buy(StationPlace& station, const std::function<void()>& present)
 {
@@ -24,6 +41,8 @@ ActionResult StationActions::Buy(StationPlace& station, const std::function<void
     station.Buy();
     if (present)
         present();
+    // A station earns its stars as its level is shown; a panel that showed it has already paid them.
+    station.UpdateStars(StarsReachedAt(station, station.CurrentLevel()));
     kit::EventManager::Instance()->TriggerEvent(kit::GameEvents::StationUpgraded(&station));
     return ActionResult::Succeeded(price);
 }
@@ -48,6 +67,7 @@ ActionResult StationActions::Upgrade(StationPlace& station, const std::function<
     const bool reachedMax = level + 1 >= station.StationData()->MaxLevel();
     if (present)
         present();
+    station.UpdateStars(StarsReachedAt(station, station.CurrentLevel()));
     if (reachedMax)
         bus->TriggerEvent(kit::GameEvents::StationMaxUpgraded(&station));
     bus->TriggerEvent(kit::GameEvents::StationUpgraded(&station));

@@ -13,7 +13,8 @@ class StationPlace;
 ///
 /// `present` (may be empty) runs after the change and before the events, so that whoever pressed
 /// shows the new state (the panel refreshes, closes, bursts its coins) before the listeners hear of
-/// it, in the order the panel has always had.
+/// it, in the order the panel has always had. The stars of the new level are paid after it (the
+/// panel pays them as it shows them, with their pop-ups; without a panel the action pays them).
 class StationActions {
 public:
     /// Refused unless the station is accessible, not bought and cash covers its price. Buying shows

@@ -9,7 +9,7 @@
 #include "game/save/SaveManager.hpp"
 #include "game/scenes/BootScene.hpp"
 #include "game/scenes/GameScenes.hpp"
-#include "game/scenes/PlaceholderGameplayScene.hpp"
+#include "support/StandInScenes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ protected:
         App().RegisterScene(game::BootSceneIndex, "Boot",
                             [delay](engine::Application& a) { game::BootScene::Build(a, {game::GameplaySceneIndex, delay}); });
         App().RegisterScene(game::GameplaySceneIndex, "Gameplay",
-                            [](engine::Application& a) { game::PlaceholderGameplayScene::Build(a); });
+                            [](engine::Application& a) { a.CreateGameObject("StandInGameplay"); });
         Ads().AddReadyListener([this] { readyFrame = engine::Time::FrameCount(); });
         App().LoadSceneNow(game::BootSceneIndex);
         ASSERT_TRUE(game::LoadScene::HasInstance());
@@ -283,7 +283,7 @@ TEST_F(LoadScene, BootSceneReplacedBeforeTheAdsServiceIsReady)
 TEST(GameScenes, BootLeadsToTheGameplayScene)
 {
     test::TestApp app(Options(0.5f));
-    game::RegisterGameScenes(app.App());
+    test::RegisterBootAndStandInGameplay(app.App());
     app->LoadSceneNow(game::BootSceneIndex);
     EXPECT_EQ(app->ActiveSceneName(), "Boot");
     ASSERT_TRUE(game::LoadScene::HasInstance());
