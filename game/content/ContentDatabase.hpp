@@ -2,13 +2,16 @@
 
 #include "game/cards/AbilityDescriptionConfig.hpp"
 #include "game/cards/FractionConfig.hpp"
+#include "game/cashfortrash/CashForTrashDesign.hpp"
 #include "game/content/CityMap.hpp"
 #include "game/content/MediaContent.hpp"
+#include "game/hiddenobjects/HiddenObjectsDesign.hpp"
 #include "game/stations/StationData.hpp"
 #include "game/upgrades/UpgradeItemData.hpp"
 #include "game/upgrades/UpgradesItemDataContainer.hpp"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +49,10 @@ struct ContentDatabase {
     /// In file order.
     std::vector<UpgradeCatalogue> UpgradeCatalogues;
     MediaContent Media;
+    /// The hidden-objects event; none for a folder without hiddenobjects.json (no event then).
+    std::optional<HiddenObjectsDesign> HiddenObjects;
+    /// Cash for trash; none for a folder without cashfortrash.json (no pick game then).
+    std::optional<CashForTrashDesign> CashForTrash;
 
     /// None for an unknown id.
     std::shared_ptr<const FractionConfig> FindFraction(std::string_view id) const;

@@ -2,10 +2,12 @@
 
 #include "engine/Files.hpp"
 #include "game/content/AbilitiesContentLoader.hpp"
+#include "game/content/CashForTrashContentLoader.hpp"
 #include "game/content/CityContentLoader.hpp"
 #include "game/content/ContentErrors.hpp"
 #include "game/content/ContentLoadContext.hpp"
 #include "game/content/FractionsContentLoader.hpp"
+#include "game/content/HiddenObjectsContentLoader.hpp"
 #include "game/content/MediaContentLoader.hpp"
 #include "game/content/StationsContentLoader.hpp"
 #include "game/content/TaskContentLoader.hpp"
@@ -72,10 +74,12 @@ LoadResult ContentLoader::LoadFolder(const std::filesystem::path& folder, const 
     }
     if (!result.Errors.empty())
         return result;
-    // The media files may be left out of a folder; one that is there must be readable.
-    const std::array<std::pair<std::string_view, std::optional<std::string>*>, 2> media = {{
+    // The media and mini-game files may be left out of a folder; one that is there must be readable.
+    const std::array<std::pair<std::string_view, std::optional<std::string>*>, 4> media = {{
         {MediaContentLoader::AudioFile, &texts.Audio},
         {MediaContentLoader::VideosFile, &texts.Videos},
+        {HiddenObjectsContentLoader::File, &texts.HiddenObjects},
+        {CashForTrashContentLoader::File, &texts.CashForTrash},
     }};
     for (const auto& [name, text] : media) {
         std::error_code exists;
@@ -104,6 +108,11 @@ LoadResult ContentLoader::Parse(const ContentTexts& texts)
         auto upgrades = ParseDocument(UpgradesContentLoader::File, texts.Upgrades, errors);
         auto audio = texts.Audio ? ParseDocument(MediaContentLoader::AudioFile, texts.Audio, errors) : std::nullopt;
         auto videos = texts.Videos ? ParseDocument(MediaContentLoader::VideosFile, texts.Videos, errors) : std::nullopt;
+        auto hidden = texts.HiddenObjects
+                          ? ParseDocument(HiddenObjectsContentLoader::File, texts.HiddenObjects, errors)
+                          : std::nullopt;
+        auto trash = texts.CashForTrash ? ParseDocument(CashForTrashContentLoader::File, texts.CashForTrash, errors)
+                                        : std::nullopt;
         // Later files refer to earlier ones; with a file unreadable, every reference into it would
         // be reported as well and bury the one line that matters.
         if (!errors.Empty()) {
@@ -119,6 +128,10 @@ LoadResult ContentLoader::Parse(const ContentTexts& texts)
         TaskContentLoader::Load(*tasks, context);
         UpgradesContentLoader::Load(*upgrades, context);
         MediaContentLoader::Load(audio ? &*audio : nullptr, videos ? &*videos : nullptr, database, errors);
+        if (hidden)
+            HiddenObjectsContentLoader::Load(*hidden, context);
+        if (trash)
+            CashForTrashContentLoader::Load(*trash, context);
         if (errors.Empty())
             result.Database = std::move(database);
     } catch (const std::exception& e) {
