@@ -33,6 +33,7 @@
 #include "game/scenes/AudioVideoLayout.hpp"
 #include "game/scenes/GameScenes.hpp"
 #include "game/scenes/GameplayHudLayout.hpp"
+#include "game/scenes/HiddenObjectsLayout.hpp"
 #include "game/scenes/GameplaySceneArt.hpp"
 #include "game/widgets/CurrencyExplosionAnimationUI.hpp"
 #include "game/scenes/StationPanelLayout.hpp"
@@ -608,6 +609,20 @@ private:
         _shop = UpgradesMenuLayout::Build(canvas, CashExplosionTemplate(Skeleton(_app, GameplaySceneArt::CashExplosionSkeleton)));
         panelCanvasObject.GetComponent<GameplayUI>()->SetUpgradesItemMenuUI(_shop.Menu);
         _pools->SetInitialPoolsDescriptions({cash, _shop.CashExplosionPool});
+        BuildMiniGames(canvas, *panelCanvasObject.GetComponent<GameplayUI>());
+    }
+
+    /// Over the rest of the gameplay canvas; each only when the content has it.
+    void BuildMiniGames(engine::RectTransform& canvas, GameplayUI& gameplayUi)
+    {
+        if (!_content.HiddenObjects)
+            return;
+        HiddenObjectsLayout::Links links;
+        links.HudRoot = &gameplayUi;
+        links.PopUpsClosed = [] {
+            return !GameplayManager::HasInstance() || GameplayManager::Instance()->AreAllPopUpClosed();
+        };
+        HiddenObjectsLayout::Build(_app, canvas, *_content.HiddenObjects, _content.Media, std::move(links));
     }
 
     void WireManagers()
