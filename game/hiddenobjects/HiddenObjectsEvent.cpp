@@ -209,8 +209,12 @@ void HiddenObjectsEvent::StartEvent(bool ignoreAnimation)
     if (!ignoreAnimation)
         if (auto* animations = _elements.Animations.Get())
             animations->PlayEventStartAnimation(data.TrackingObjectName);
-    if (auto* header = _elements.Header.Get())
+    if (auto* header = _elements.Header.Get()) {
         header->Show(data.TrackingObjectName, data.ObjectsToFind);
+        // The clock shows from the start, also while a lesson holds it.
+        header->UpdateData(data.Count, data.ObjectsToFind,
+                           _eventDuration > 0 ? data.TimeRemaing / _eventDuration : 0, data.TimeRemaing);
+    }
     SetActive(_elements.Boosters, true);
     PlayClip(_clips.Start);
     _pauseTimer = false;

@@ -92,6 +92,8 @@ TEST_F(HiddenObjectsInWindow, AnEventRunsWithItsHeaderAndAHintAndIsWonByTaps)
 TEST_F(HiddenObjectsInWindow, TheClockRunsOutAndTheLosePanelOpens)
 {
     Load(true);
+    // A short clock, so the test does not wait out a real one.
+    Event().SetEventDuration(4);
     Event().StartEvent(false);
     app->StepSeconds(Event().EventDuration() + 1.5);
     ASSERT_TRUE(Event().IsTimedOut());
