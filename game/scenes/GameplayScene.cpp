@@ -23,6 +23,8 @@
 #include "game/content/ContentDatabase.hpp"
 #include "game/gameplay/GameplayManager.hpp"
 #include "game/offline/WelcomeBackMenu.hpp"
+#include "game/cashfortrash/UITrashCash.hpp"
+#include "game/cashfortrash/UITrashCashButton.hpp"
 #include "game/hud/GameplayUI.hpp"
 #include "game/hud/LevelProgressBarUI.hpp"
 #include "game/input/CanvasRaycaster.hpp"
@@ -32,6 +34,7 @@
 #include "game/scenes/AreaPlacementLayout.hpp"
 #include "game/scenes/AudioVideoLayout.hpp"
 #include "game/scenes/GameScenes.hpp"
+#include "game/scenes/CashForTrashLayout.hpp"
 #include "game/scenes/GameplayHudLayout.hpp"
 #include "game/scenes/HiddenObjectsLayout.hpp"
 #include "game/scenes/GameplaySceneArt.hpp"
@@ -615,12 +618,18 @@ private:
     /// Over the rest of the gameplay canvas; each only when the content has it.
     void BuildMiniGames(engine::RectTransform& canvas, GameplayUI& gameplayUi)
     {
+        CashForTrashLayout::Built trash;
+        if (_content.CashForTrash)
+            trash = CashForTrashLayout::Build(_app, canvas, *_content.CashForTrash);
         if (!_content.HiddenObjects)
             return;
         HiddenObjectsLayout::Links links;
+        links.TrashCashButton = trash.Button ? &trash.Button->GetGameObject() : nullptr;
         links.HudRoot = &gameplayUi;
+        // The cash-for-trash panel covers the map as the pop-ups do.
         links.PopUpsClosed = [] {
-            return !GameplayManager::HasInstance() || GameplayManager::Instance()->AreAllPopUpClosed();
+            const bool popUps = !GameplayManager::HasInstance() || GameplayManager::Instance()->AreAllPopUpClosed();
+            return popUps && (!UITrashCash::HasInstance() || !UITrashCash::Instance()->IsOpen());
         };
         HiddenObjectsLayout::Build(_app, canvas, *_content.HiddenObjects, _content.Media, std::move(links));
     }
