@@ -327,3 +327,33 @@ TEST_F(HiddenObjectsEventTest, HintsAndMagnetsWithNoneLeftSpendNothing)
 
 } // namespace
 } // namespace civic::game
+
+namespace civic::game {
+namespace {
+
+TEST_F(HiddenObjectsEventTest, TheRewardIs120OneMinuteRevenuesWithTheMultiplierPaidOnceBeforeTheNotice)
+{
+    Zone& zone = world.AddZone(10);
+    world.AddStation(zone, 10); // 11 a job at level 1: a one-minute revenue of 1.1
+    world.AddHeader();
+    world.Wake();
+    world.wallets->AddRevenueMultiplier(0.5f);
+    Event().StartEvent(false);
+    int notices = 0;
+    Event().EventCompleted().Add([&] { ++notices; });
+    const double before = world.wallets->CashAmount();
+
+    for (HiddenObject* copy : world.Copies())
+        Event().OnObjectClicked(*copy);
+    Seconds(1.5);
+    EXPECT_DOUBLE_EQ(world.wallets->CashAmount(), before + 1.1 * 120 * 1.5) << "198, paid as the last copy lands";
+    EXPECT_EQ(notices, 0) << "the notice waits 0.8 s";
+    Seconds(1);
+    EXPECT_EQ(notices, 1);
+    Seconds(5);
+    EXPECT_DOUBLE_EQ(world.wallets->CashAmount(), before + 198) << "once";
+    EXPECT_EQ(notices, 1);
+}
+
+} // namespace
+} // namespace civic::game

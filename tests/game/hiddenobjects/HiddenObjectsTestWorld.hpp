@@ -19,6 +19,8 @@
 #include "game/hiddenobjects/UIClaimItem.hpp"
 #include "game/hiddenobjects/UIHiddenObjectHeader.hpp"
 #include "game/save/SaveManager.hpp"
+#include "game/stations/StationPlace.hpp"
+#include "game/stations/StationTestWorld.hpp"
 
 #include <memory>
 #include <string>
@@ -97,6 +99,20 @@ public:
         return zone;
     }
 
+    /// A station in `zone` paying `baseRevenue` × 1.15 a job at level 1 (initialised when the world
+    /// wakes), so that the city has a one-minute revenue.
+    game::StationPlace& AddStation(game::Zone& zone, double baseRevenue)
+    {
+        StationDesign design;
+        design.Guid = "5b00000000000000000000000000000" + std::to_string(_stations.size());
+        design.Fraction = MakeFraction("Trash", "fa00000000000000000000000000000" + std::to_string(_stations.size()));
+        design.Balance.BaseRevenue = baseRevenue;
+        auto& station = MakeStation(_app, MakeStationData(design), 1, "Station " + std::to_string(_stations.size()));
+        zone.SetStationPlace(&station);
+        _stations.push_back(&station);
+        return station;
+    }
+
     /// A header whose flights take their real time, with `icons` claim icons.
     game::UIHiddenObjectHeader& AddHeader(int icons = 4)
     {
@@ -129,6 +145,8 @@ public:
         if (hiddenObjectsTutorialPassed)
             game::SaveManager::SetHiddenObjectsTutorialPassed();
         _app.EndBatch();
+        for (game::StationPlace* station : _stations)
+            station->Initialize(CarTemplate());
         _app.StepFrames(1);
     }
 
@@ -162,6 +180,7 @@ public:
 private:
     engine::Application& _app;
     std::vector<engine::Ref<game::Zone>> _zones;
+    std::vector<game::StationPlace*> _stations;
 };
 
 } // namespace civic::test
