@@ -198,6 +198,8 @@ void SimBot::Update(double now)
 {
     if (_strategy == SimStrategy::Idle)
         return;
+    if (_miniGames.Update(now))
+        return;
     switch (_phase) {
     case Phase::Deciding: Decide(now); break;
     case Phase::Acting: Act(now); break;
