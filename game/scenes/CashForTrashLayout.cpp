@@ -128,6 +128,30 @@ CashForTrashLayout::Built CashForTrashLayout::Build(engine::Application& app, Re
     RegisterArt(app, design);
     Built built;
 
+    // The HUD button, hidden by the hidden-objects event until its lesson is passed.
+    auto& button = PictureButton(hudCanvas, "TrashCashButton", "", {}, ButtonSize);
+    LayoutShapes::Pinned(LayoutShapes::RectOf(button), {0, 1}, ButtonPosition, ButtonSize);
+    if (auto* face = button.GetComponent<engine::Image>())
+        face->SetColor(Color::White().WithAlpha(0));
+    engine::GameObject& buttonObject = button.GetGameObject();
+    buttonObject.SetActive(false);
+    auto& buttonRect = LayoutShapes::RectOf(button);
+    auto& buttonArt = AnimatedImage(buttonRect, "Art", {}, ButtonSize, ButtonSkeleton, app);
+    LayoutShapes::Box(buttonRect, "LabelPill", PillColor, {0, -ButtonSize.y / 2 - 10}, LabelPillSize);
+    auto& timer = LayoutShapes::Label(buttonRect, "Label", "", {.FontSize = 40, .Color = Gold,
+                                                               .Position = {0, -ButtonSize.y / 2 - 10},
+                                                               .Size = LabelPillSize});
+    auto& cooldown = buttonObject.AddComponent<UITrashCashButton>();
+    cooldown.SetElements({.Button = &button,
+                          .Label = &timer,
+                          .AnimationView = &buttonArt,
+                          .On = std::string(ButtonOn),
+                          .Off = std::string(ButtonOff),
+                          .Panel = nullptr});
+    cooldown.SetDuration(design.Cooldown);
+    cooldown.SetTimeRemaining(design.FirstCooldown);
+    built.Button = &cooldown;
+
     // The panel, over the HUD; its component stays on an object that never sleeps.
     auto& root = engine::CreateRect(hudCanvas, "CashForTrash");
     engine::StretchToParent(root);
@@ -261,30 +285,10 @@ CashForTrashLayout::Built CashForTrashLayout::Build(engine::Application& app, Re
             p->GiveUpCLick();
     });
     built.Panel = &panel;
+    auto buttonElements = cooldown.SceneElements();
+    buttonElements.Panel = &panel;
+    cooldown.SetElements(std::move(buttonElements));
 
-    // The HUD button, hidden by the hidden-objects event until its lesson is passed.
-    auto& button = PictureButton(hudCanvas, "TrashCashButton", "", {}, ButtonSize);
-    LayoutShapes::Pinned(LayoutShapes::RectOf(button), {0, 1}, ButtonPosition, ButtonSize);
-    if (auto* face = button.GetComponent<engine::Image>())
-        face->SetColor(Color::White().WithAlpha(0));
-    engine::GameObject& buttonObject = button.GetGameObject();
-    buttonObject.SetActive(false);
-    auto& buttonRect = LayoutShapes::RectOf(button);
-    auto& buttonArt = AnimatedImage(buttonRect, "Art", {}, ButtonSize, ButtonSkeleton, app);
-    LayoutShapes::Box(buttonRect, "LabelPill", PillColor, {0, -ButtonSize.y / 2 - 10}, LabelPillSize);
-    auto& timer = LayoutShapes::Label(buttonRect, "Label", "", {.FontSize = 40, .Color = Gold,
-                                                               .Position = {0, -ButtonSize.y / 2 - 10},
-                                                               .Size = LabelPillSize});
-    auto& cooldown = buttonObject.AddComponent<UITrashCashButton>();
-    cooldown.SetElements({.Button = &button,
-                          .Label = &timer,
-                          .AnimationView = &buttonArt,
-                          .On = std::string(ButtonOn),
-                          .Off = std::string(ButtonOff),
-                          .Panel = &panel});
-    cooldown.SetDuration(design.Cooldown);
-    cooldown.SetTimeRemaining(design.FirstCooldown);
-    built.Button = &cooldown;
 
     root.GetGameObject().SetActive(true);
     buttonObject.SetActive(true);

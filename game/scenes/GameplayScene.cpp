@@ -25,6 +25,7 @@
 #include "game/offline/WelcomeBackMenu.hpp"
 #include "game/cashfortrash/UITrashCash.hpp"
 #include "game/cashfortrash/UITrashCashButton.hpp"
+#include "game/hiddenobjects/HiddenObjectsEvent.hpp"
 #include "game/hud/GameplayUI.hpp"
 #include "game/hud/LevelProgressBarUI.hpp"
 #include "game/input/CanvasRaycaster.hpp"
@@ -618,20 +619,27 @@ private:
     /// Over the rest of the gameplay canvas; each only when the content has it.
     void BuildMiniGames(engine::RectTransform& canvas, GameplayUI& gameplayUi)
     {
-        CashForTrashLayout::Built trash;
-        if (_content.CashForTrash)
-            trash = CashForTrashLayout::Build(_app, canvas, *_content.CashForTrash);
-        if (!_content.HiddenObjects)
+        HiddenObjectsEvent* event = nullptr;
+        if (_content.HiddenObjects) {
+            HiddenObjectsLayout::Links links;
+            links.HudRoot = &gameplayUi;
+            // The cash-for-trash panel covers the map as the pop-ups do.
+            links.PopUpsClosed = [] {
+                const bool popUps =
+                    !GameplayManager::HasInstance() || GameplayManager::Instance()->AreAllPopUpClosed();
+                return popUps && (!UITrashCash::HasInstance() || !UITrashCash::Instance()->IsOpen());
+            };
+            event = &HiddenObjectsLayout::Build(_app, canvas, *_content.HiddenObjects, _content.Media, std::move(links));
+        }
+        // Over the event's header and boosters, which stay on the map while the panel is open.
+        if (!_content.CashForTrash)
             return;
-        HiddenObjectsLayout::Links links;
-        links.TrashCashButton = trash.Button ? &trash.Button->GetGameObject() : nullptr;
-        links.HudRoot = &gameplayUi;
-        // The cash-for-trash panel covers the map as the pop-ups do.
-        links.PopUpsClosed = [] {
-            const bool popUps = !GameplayManager::HasInstance() || GameplayManager::Instance()->AreAllPopUpClosed();
-            return popUps && (!UITrashCash::HasInstance() || !UITrashCash::Instance()->IsOpen());
-        };
-        HiddenObjectsLayout::Build(_app, canvas, *_content.HiddenObjects, _content.Media, std::move(links));
+        const CashForTrashLayout::Built trash = CashForTrashLayout::Build(_app, canvas, *_content.CashForTrash);
+        if (event) {
+            auto elements = event->SceneElements();
+            elements.TrashCashButton = &trash.Button->GetGameObject();
+            event->SetElements(std::move(elements));
+        }
     }
 
     void WireManagers()
