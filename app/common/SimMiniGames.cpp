@@ -176,7 +176,9 @@ bool SimMiniGames::PlayCashForTrash(double now)
         break;
     }
     case UITrashCash::ResultState::Fail:
-        if (!_continued && panel->ContinueClick()) {
+        if (const bool rich = game::Wallets::HasInstance()
+                              && game::Wallets::Instance()->Gems().Amount() >= ContinueReserveRuns * panel->ContinueCost();
+            !_continued && rich && panel->ContinueClick()) {
             _continued = true;
             ++_trashContinues;
         } else if (panel->GiveUpCLick()) {

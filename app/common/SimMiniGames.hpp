@@ -22,7 +22,8 @@ namespace civic::app {
 ///
 /// Cash for trash: the button is pressed when it is ready and no hidden-objects event is on; items
 /// are picked in turn, PickPauseSeconds after each reveal; a win is claimed plainly; after a fail the
-/// run is continued once if the gems cover it, else given up.
+/// run is continued once while the player holds ContinueReserveRuns times the price in gems (gems
+/// buy other things too), else given up.
 class SimMiniGames {
 public:
     static constexpr double FindBaseSeconds = 4;
@@ -31,6 +32,7 @@ public:
     static constexpr double LoseReactionSeconds = 1.5;
     static constexpr double ReactionSeconds = 1;
     static constexpr double PickPauseSeconds = 1;
+    static constexpr int ContinueReserveRuns = 5;
     /// A reveal's length (the flying icon's arrival).
     static constexpr double RevealSeconds = 1.5;
 

@@ -212,6 +212,22 @@ TEST_F(HiddenObjectsEventTest, AFlightThatLandsAfterItsEventStoppedLeavesTheNext
     EXPECT_TRUE(Event().IsTimerPaused());
 }
 
+TEST_F(HiddenObjectsEventTest, AMagnetLandingAfterItsEventStoppedKeepsThePauseItDidNotSet)
+{
+    world.AddZone(10);
+    world.AddHeader();
+    world.Wake();
+    Event().StartEvent(false);
+    ASSERT_TRUE(Event().ShowMagnet());
+    // The crate board opens while the magnet flies: it stops the event and holds the clock.
+    Event().StopEvent();
+    Event().PauseTimer();
+    Seconds(4);
+    EXPECT_TRUE(Event().IsTimerPaused()) << "the magnet's landing leaves the board's pause alone";
+    EXPECT_EQ(Event().OutData(), nullptr);
+    EXPECT_TRUE(world.PlacedKinds().empty()) << "its copies are gone with the rest of the board";
+}
+
 TEST_F(HiddenObjectsEventTest, ATimedOutEventIgnoresTapsAndBoostersUntilItGetsMoreTime)
 {
     world.AddZone(10);
