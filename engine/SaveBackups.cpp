@@ -18,14 +18,39 @@ using TimePoint = std::chrono::system_clock::time_point;
 /// A backup being written; renamed to its stamp once complete.
 constexpr std::string_view PartialSuffix = ".partial";
 
-/// The time a folder named "20261223T123456Z" stands for; nothing for any other name.
-std::optional<TimePoint> ParseStamp(std::string_view name)
+constexpr std::size_t StampLength = 16;
+
+struct Stamp {
+    TimePoint Time;
+    int Sequence = 1;
+};
+
+/// The time and sequence a folder named "20261223T123456Z" or "20261223T123456Z-2" stands for; nothing for
+/// any other name.
+std::optional<Stamp> ParseStamp(std::string_view name)
 {
-    if (name.size() != 16 || name[8] != 'T' || name[15] != 'Z')
+    if (name.size() < StampLength || name[8] != 'T' || name[15] != 'Z')
         return std::nullopt;
+    int sequence = 1;
+    if (name.size() > StampLength) {
+        const std::string_view suffix = name.substr(StampLength);
+        if (suffix.size() < 2 || suffix.size() > 6 || suffix[0] != '-' || suffix[1] == '0')
+            return std::nullopt;
+        sequence = 0;
+        for (char c : suffix.substr(1)) {
+            if (c < '0' || c > '9')
+                return std::nullopt;
+            sequence = sequence * 10 + (c - '0');
+        }
+        if (sequence < 2)
+            return std::nullopt;
+    }
     const std::string iso = fmt::format("{}-{}-{}T{}:{}:{}Z", name.substr(0, 4), name.substr(4, 2), name.substr(6, 2),
                                         name.substr(9, 2), name.substr(11, 2), name.substr(13, 2));
-    return ParseIsoTime(iso);
+    auto time = ParseIsoTime(iso);
+    if (!time)
+        return std::nullopt;
+    return Stamp{*time, sequence};
 }
 
 bool Fail(std::string* error, std::string message)
@@ -62,25 +87,29 @@ std::vector<SaveBackups::Backup> SaveBackups::List() const
     std::error_code ec;
     for (fs::directory_iterator it(_folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        auto time = ParseStamp(name);
+        auto stamp = ParseStamp(name);
         std::error_code unreadable;
-        if (!time || !fs::is_regular_file(it->path() / SettingsFileName, unreadable))
+        if (!stamp || !fs::is_regular_file(it->path() / SettingsFileName, unreadable))
             continue;
-        found.push_back({*time, name, it->path()});
+        found.push_back({stamp->Time, name, stamp->Sequence, it->path()});
     }
-    std::sort(found.begin(), found.end(), [](const Backup& a, const Backup& b) { return a.Time > b.Time; });
+    std::sort(found.begin(), found.end(), [](const Backup& a, const Backup& b) {
+        return a.Time != b.Time ? a.Time > b.Time : a.Sequence > b.Sequence;
+    });
     return found;
 }
 
 std::optional<SaveBackups::Backup> SaveBackups::Find(std::string_view time) const
 {
-    auto wanted = ParseStamp(time);
-    if (!wanted)
-        wanted = ParseIsoTime(time);
+    const auto backups = List();
+    for (auto& backup : backups)
+        if (backup.Stamp == time)
+            return backup;
+    auto wanted = ParseIsoTime(time);
     if (!wanted)
         return std::nullopt;
     const auto second = std::chrono::floor<std::chrono::seconds>(*wanted);
-    for (auto& backup : List())
+    for (auto& backup : backups)
         if (backup.Time == second)
             return backup;
     return std::nullopt;
@@ -88,11 +117,11 @@ std::optional<SaveBackups::Backup> SaveBackups::Find(std::string_view time) cons
 
 bool SaveBackups::Make(const SettingsStore& store, TimePoint now, std::string* error)
 {
-    const std::string stamp = UtcFileStamp(now);
-    const fs::path complete = _folder / stamp;
+    std::string stamp = UtcFileStamp(now);
     std::error_code ec;
-    if (fs::exists(complete, ec))
-        return true;
+    for (int sequence = 2; fs::exists(_folder / stamp, ec); ++sequence)
+        stamp = fmt::format("{}-{}", UtcFileStamp(now), sequence);
+    const fs::path complete = _folder / stamp;
     fs::create_directories(_folder, ec);
     if (ec)
         return Fail(error, fmt::format("cannot create the backup folder '{}': {}", _folder.string(), ec.message()));

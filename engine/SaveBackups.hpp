@@ -28,8 +28,11 @@ public:
 
     struct Backup {
         std::chrono::system_clock::time_point Time;
-        /// The folder name, the backup's UTC time as "20261223T123456Z".
+        /// The folder name: the backup's UTC time as "20261223T123456Z", followed by "-2", "-3", … for the
+        /// second and later backups made within one second.
         std::string Stamp;
+        /// 1 for the first backup of its second, 2 for the next, …
+        int Sequence = 1;
         std::filesystem::path Folder;
     };
 
@@ -43,13 +46,12 @@ public:
 
     /// Complete backups, newest first.
     std::vector<Backup> List() const;
-    /// The backup of a given time: its stamp ("20261223T123456Z") or the same instant as ISO-8601 text
-    /// ("2026-12-23T12:34:56Z").
+    /// The backup of a given time: its stamp ("20261223T123456Z", or "…Z-2" for a later one of that second)
+    /// or the same instant as ISO-8601 text ("2026-12-23T12:34:56Z", which finds the newest of that second).
     std::optional<Backup> Find(std::string_view time) const;
 
     /// Backs up `store` and the included files now, named after `now`, then keeps only the newest `Kept`.
-    /// A backup of the same second that exists already is kept as it is. False, with the reason, on
-    /// failure (which leaves the older backups as they were).
+    /// False, with the reason, on failure (which leaves the older backups as they were).
     bool Make(const SettingsStore& store, std::chrono::system_clock::time_point now, std::string* error = nullptr);
 
     /// Puts `backup` back in the data folder while no store has it open: the settings database (after a

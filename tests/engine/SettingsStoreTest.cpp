@@ -4,6 +4,7 @@
 #include "engine/Log.hpp"
 #include "support/FaultyDisk.hpp"
 #include "support/TestApp.hpp"
+#include "support/Unprivileged.hpp"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -14,7 +15,6 @@
 #include <random>
 #include <regex>
 
-#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -603,23 +603,7 @@ TEST_F(SettingsStoreFile, ShortSpaceAtQuitStillKeepsTheNewestState)
     EXPECT_EQ(SettingsStore::Open(_file)->GetInt("Counter"), 99);
 }
 
-/// Runs `body` in a child process that the system's permission checks apply to: as root they would not,
-/// so the child then runs as user nobody. Whether every check in the child passed.
-bool RunUnprivileged(const std::function<void()>& body)
-{
-    std::fflush(stdout);
-    pid_t child = ::fork();
-    if (child == 0) {
-        constexpr uid_t Nobody = 65534;
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0))
-            ::_exit(3);
-        body();
-        std::fflush(stdout);
-        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using test::RunUnprivileged;
 
 TEST_F(SettingsStoreFile, ReadOnlyFolderIsReadAndNeverWritten)
 {
