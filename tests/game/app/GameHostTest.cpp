@@ -50,8 +50,8 @@ TEST(GameHost, HelpListsEveryOption)
     const GameRun run = RunGame("--help");
     EXPECT_EQ(run.ExitCode, 0);
     for (const char* option : {"--help", "--data-dir", "--content", "--seed", "--fresh", "--ads-seconds",
-                               "--ads-init-seconds", "--headless", "--frames", "--screenshot", "--after", "--width", "--restore-backup",
-                               "--height"})
+                               "--ads-init-seconds", "--headless", "--frames", "--screenshot", "--after", "--width",
+                               "--height", "--restore-backup"})
         EXPECT_NE(run.Output.find(option), std::string::npos) << option;
 }
 
