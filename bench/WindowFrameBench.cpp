@@ -17,18 +17,18 @@
 #include "app/common/Simulator.hpp"
 #include "engine/Application.hpp"
 #include "engine/Log.hpp"
+#include "engine/camera/Camera.hpp"
 #include "engine/platform/headless/HeadlessPlatform.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
-#include "engine/world/Camera.hpp"
 #include "game/content/ContentDatabase.hpp"
 #include "game/content/ContentLoader.hpp"
-#include "game/flow/GameplayManager.hpp"
-#include "game/flow/SaveManager.hpp"
+#include "game/gameplay/GameplayManager.hpp"
+#include "game/save/SaveManager.hpp"
 #include "game/scenes/GameScenes.hpp"
 #include "game/scenes/GameplayScene.hpp"
 #include "game/stations/StationData.hpp"
 #include "game/stations/StationPlace.hpp"
-#include "game/traffic/Zone.hpp"
+#include "game/city/Zone.hpp"
 
 #include <fmt/core.h>
 #include <fmt/os.h>
@@ -184,8 +184,7 @@ void LoadGameplay(Application& app, const std::shared_ptr<const game::ContentDat
     if (!game::SaveManager::IsFirstTime())
         app.Wall().Set(game::SaveManager::GetLastLoginTime());
     app.Wall().SetAdvanceWithFrames(true);
-    game::RegisterGameScenes(app);
-    game::GameplayScene::Register(app, content);
+    game::RegisterGameScenes(app, content);
     app.LoadSceneNow(game::GameplaySceneIndex);
 }
 

@@ -2,9 +2,9 @@
 // frame (so the sort never sees last frame's order), culled, sorted and drawn through the main
 // camera into the headless renderer; and point tests against as many colliders.
 #include "engine/Application.hpp"
+#include "engine/camera/Camera.hpp"
 #include "engine/platform/headless/HeadlessPlatform.hpp"
 #include "engine/world/BoxCollider2D.hpp"
-#include "engine/world/Camera.hpp"
 #include "engine/world/Physics2D.hpp"
 #include "engine/world/SortingLayer.hpp"
 #include "engine/world/SpriteRenderer.hpp"

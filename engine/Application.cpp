@@ -32,23 +32,13 @@ double SteadySeconds()
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::string Describe(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown failure";
-    }
-}
-
 } // namespace
 
 Application::Application(ApplicationOptions options, std::unique_ptr<Platform> platform)
     : _options(std::move(options))
     , _platform(std::move(platform))
     , _random(_options.Seed)
+    , _routines(_time)
 {
     _previous = currentApplication;
     currentApplication = this;
@@ -71,14 +61,7 @@ Application::Application(ApplicationOptions options, std::unique_ptr<Platform> p
 Application::~Application()
 {
     DestroyAllObjects(false);
-    // A routine that finished within the last frame still owns its frame until collection runs.
-    for (auto& routine : _routines) {
-        if (routine->Root) {
-            routine->Root.destroy();
-            routine->Root = nullptr;
-        }
-    }
-    _routines.clear();
+    _routines.DestroyAll();
     _systems.clear();
     _systemsByType.clear();
     if (_settings)
@@ -371,6 +354,17 @@ void Application::LoadScene(int buildIndex)
 
 void Application::LoadSceneNow(int buildIndex)
 {
+    if (_inFrame) {
+        // Tearing the scene down now would destroy the objects the frame is still walking.
+        Log::Error("LoadSceneNow was called inside a frame; the scene loads at the end of this frame instead");
+        LoadScene(buildIndex);
+        return;
+    }
+    ReplaceScene(buildIndex);
+}
+
+void Application::ReplaceScene(int buildIndex)
+{
     auto it = _scenes.find(buildIndex);
     if (it == _scenes.end()) {
         Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not registered");
@@ -391,122 +385,10 @@ std::string Application::ActiveSceneName() const
 
 // --- coroutines --------------------------------------------------------------------------------
 
-Coroutine Application::StartCoroutine(Task<> task, Component* owner)
-{
-    if (!task.Valid())
-        return {};
-    if (owner && !owner->GetGameObject().ActiveInHierarchy()) {
-        Log::Error("Coroutine couldn't be started because the game object '" + owner->GetGameObject().Name()
-                       + "' is inactive!",
-                   owner);
-        return {};
-    }
-    auto routine = std::make_unique<Routine>();
-    auto handle = task.Release();
-    handle.promise().routine = routine.get();
-    routine->Root = handle;
-    routine->Resume = handle;
-    routine->Owner = owner;
-    routine->Id = _nextRoutineId++;
-    routine->RootError = [](std::coroutine_handle<> h) {
-        return Task<>::Handle::from_address(h.address()).promise().error;
-    };
-    Routine& ref = *routine;
-    _routines.push_back(std::move(routine));
-    ResumeRoutine(ref);
-    return Coroutine(ref.Id);
-}
-
-void Application::ResumeRoutine(Routine& routine)
-{
-    auto h = routine.Resume;
-    routine.Wait = WaitKind::None;
-    routine.Predicate = nullptr;
-    routine.Running = true;
-    h.resume();
-    routine.Running = false;
-    if (routine.Done && routine.Root && routine.RootError) {
-        if (auto error = routine.RootError(routine.Root))
-            Log::Error("Coroutine failed: " + Describe(error),
-                       routine.Owner && !routine.Stopped ? routine.Owner : nullptr);
-    }
-    if (routine.Stopped && routine.Root) {
-        routine.Root.destroy();
-        routine.Root = nullptr;
-    }
-}
-
-void Application::ResumeRoutines(bool endOfFrame)
-{
-    const int frame = _time.FrameCount();
-    const size_t count = _routines.size(); // routines started during this pass wait for the next
-    for (size_t i = 0; i < count; ++i) {
-        Routine& r = *_routines[i];
-        if (r.Done || r.Stopped || r.Running || !r.Root)
-            continue;
-        bool ready = false;
-        switch (r.Wait) {
-        case WaitKind::EndOfFrame: ready = endOfFrame; break;
-        case WaitKind::NextFrame: ready = !endOfFrame && frame > r.FrameRequested; break;
-        case WaitKind::ScaledSeconds:
-            ready = !endOfFrame && frame > r.FrameRequested && _time.TimeSinceStart() >= r.WakeTime;
-            break;
-        case WaitKind::RealSeconds:
-            ready = !endOfFrame && frame > r.FrameRequested && _time.UnscaledTimeSinceStart() >= r.WakeTime;
-            break;
-        case WaitKind::Until: ready = !endOfFrame && frame > r.FrameRequested && r.Predicate && r.Predicate(); break;
-        case WaitKind::None: break;
-        }
-        if (ready)
-            ResumeRoutine(r);
-    }
-}
-
-void Application::CollectFinishedRoutines()
-{
-    std::erase_if(_routines, [](const std::unique_ptr<Routine>& r) {
-        if (r->Running)
-            return false;
-        if (r->Done || r->Stopped) {
-            if (r->Root)
-                r->Root.destroy();
-            return true;
-        }
-        return false;
-    });
-}
-
-void Application::StopCoroutine(Coroutine routine)
-{
-    for (auto& r : _routines) {
-        if (r->Id == routine.Id() && !r->Done) {
-            r->Stopped = true;
-            if (!r->Running && r->Root) {
-                r->Root.destroy();
-                r->Root = nullptr;
-            }
-        }
-    }
-}
-
-void Application::StopCoroutines(Component* owner)
-{
-    for (auto& r : _routines) {
-        if (r->Owner == owner && !r->Done && !r->Stopped) {
-            r->Stopped = true;
-            if (!r->Running && r->Root) {
-                r->Root.destroy();
-                r->Root = nullptr;
-            }
-        }
-    }
-}
-
-int Application::RunningCoroutineCount() const
-{
-    return static_cast<int>(std::count_if(_routines.begin(), _routines.end(),
-                                          [](auto& r) { return !r->Done && !r->Stopped; }));
-}
+Coroutine Application::StartCoroutine(Task<> task, Component* owner) { return _routines.Start(std::move(task), owner); }
+void Application::StopCoroutine(Coroutine routine) { _routines.Stop(routine); }
+void Application::StopCoroutines(Component* owner) { _routines.StopOwnedBy(owner); }
+int Application::RunningCoroutineCount() const { return _routines.RunningCount(); }
 
 // --- systems -----------------------------------------------------------------------------------
 
@@ -538,23 +420,65 @@ void Application::MergeIncomingComponents()
 
 void Application::Step(float unscaledDelta)
 {
-    if (unscaledDelta < 0) {
-        if (_options.FixedDeltaTime > 0) {
-            unscaledDelta = _options.FixedDeltaTime;
-        } else {
-            double now = SteadySeconds();
-            double target = _time.TargetFrameRate() > 0 ? 1.0 / _time.TargetFrameRate() : 1.0 / 60;
-            unscaledDelta = _lastStepTime > 0 ? static_cast<float>(now - _lastStepTime) : static_cast<float>(target);
-            _lastStepTime = now;
-        }
-        unscaledDelta = std::min(unscaledDelta, FrameClock::MaximumDeltaTime);
-    }
-
+    const float delta = FrameDelta(unscaledDelta);
     _inFrame = true;
+    // A frame that throws (a failing component) still ends; the next frame or scene load may follow.
+    struct FrameEnd {
+        bool& InFrame;
+        ~FrameEnd() { InFrame = false; }
+    } frameEnd{_inFrame};
+
+    AdvanceClocks(delta);
+    RunPostedWork();
+    ReadPlatformEvents();
+    MergeIncomingComponents();
+    ForEachSystem(&EngineSystem::EarlyUpdate);
+
+    const size_t count = _live.size(); // components registered from here on join next frame
+    StartNewComponents(count);
+    RunComponentPhase(count, &Component::Update);
+    _routines.ResumeReady(false);
+    ForEachSystem(&EngineSystem::PostUpdate);
+    RunComponentPhase(count, &Component::LateUpdate);
+    ForEachSystem(&EngineSystem::PostLateUpdate);
+
+    Draw();
+    _routines.ResumeReady(true);
+    ForEachSystem(&EngineSystem::EndOfFrame);
+
+    DestroyPending();
+    LoadRequestedScene();
+    _routines.CollectFinished();
+    CommitSettings();
+    _playSinceBackup += _time.UnscaledDeltaTime();
+    if (_playSinceBackup >= BackupIntervalSeconds)
+        BackUpSettings();
+}
+
+float Application::FrameDelta(float unscaledDelta)
+{
+    if (unscaledDelta >= 0)
+        return unscaledDelta;
+    if (_options.FixedDeltaTime > 0) {
+        unscaledDelta = _options.FixedDeltaTime;
+    } else {
+        double now = SteadySeconds();
+        double target = _time.TargetFrameRate() > 0 ? 1.0 / _time.TargetFrameRate() : 1.0 / 60;
+        unscaledDelta = _lastStepTime > 0 ? static_cast<float>(now - _lastStepTime) : static_cast<float>(target);
+        _lastStepTime = now;
+    }
+    return std::min(unscaledDelta, FrameClock::MaximumDeltaTime);
+}
+
+void Application::AdvanceClocks(float unscaledDelta)
+{
     _time.BeginFrame(unscaledDelta);
     if (_clock.IsSet() && _clock.AdvancesWithFrames())
         _clock.Advance(std::chrono::duration<double>(unscaledDelta));
+}
 
+void Application::RunPostedWork()
+{
     std::vector<std::function<void()>> work;
     {
         std::lock_guard lock(_mainThreadMutex);
@@ -562,7 +486,10 @@ void Application::Step(float unscaledDelta)
     }
     for (auto& w : work)
         w();
+}
 
+void Application::ReadPlatformEvents()
+{
     PlatformEvents events;
     _platform->PollEvents(events, _input);
     _input.BeginFrame();
@@ -572,12 +499,16 @@ void Application::Step(float unscaledDelta)
         SendFocus(*events.Focused);
     if (events.QuitRequested)
         Quit(0);
+}
 
-    MergeIncomingComponents();
+void Application::ForEachSystem(void (EngineSystem::*phase)())
+{
     for (auto& s : _systems)
-        s->EarlyUpdate();
+        (s.get()->*phase)();
+}
 
-    const size_t count = _live.size();
+void Application::StartNewComponents(size_t count)
+{
     for (size_t i = 0; i < count && i < _live.size(); ++i) {
         Component* c = _live[i];
         if (!c->_started && c->_awoken && !c->_destroyed && c->IsActiveAndEnabled()) {
@@ -585,44 +516,31 @@ void Application::Step(float unscaledDelta)
             c->Start();
         }
     }
-    for (size_t i = 0; i < count && i < _live.size(); ++i) {
-        Component* c = _live[i];
-        if (c->_started && !c->_destroyed && c->IsActiveAndEnabled())
-            c->Update();
-    }
-    ResumeRoutines(false);
-    for (auto& s : _systems)
-        s->PostUpdate();
-    for (size_t i = 0; i < count && i < _live.size(); ++i) {
-        Component* c = _live[i];
-        if (c->_started && !c->_destroyed && c->IsActiveAndEnabled())
-            c->LateUpdate();
-    }
-    for (auto& s : _systems)
-        s->PostLateUpdate();
+}
 
-    auto& renderer = _platform->GetRenderer();
-    renderer.Clear(Color::Black());
-    for (auto& s : _systems)
-        s->Render();
+void Application::RunComponentPhase(size_t count, void (Component::*phase)())
+{
+    for (size_t i = 0; i < count && i < _live.size(); ++i) {
+        Component* c = _live[i];
+        if (c->_started && !c->_destroyed && c->IsActiveAndEnabled())
+            (c->*phase)();
+    }
+}
+
+void Application::Draw()
+{
+    _platform->GetRenderer().Clear(Color::Black());
+    ForEachSystem(&EngineSystem::Render);
     _platform->Present();
+}
 
-    ResumeRoutines(true);
-    for (auto& s : _systems)
-        s->EndOfFrame();
-
-    DestroyPending();
-    if (_sceneToLoad >= 0) {
-        int index = _sceneToLoad;
-        _sceneToLoad = -1;
-        LoadSceneNow(index);
-    }
-    CollectFinishedRoutines();
-    _inFrame = false;
-    CommitSettings();
-    _playSinceBackup += _time.UnscaledDeltaTime();
-    if (_playSinceBackup >= BackupIntervalSeconds)
-        BackUpSettings();
+void Application::LoadRequestedScene()
+{
+    if (_sceneToLoad < 0)
+        return;
+    int index = _sceneToLoad;
+    _sceneToLoad = -1;
+    ReplaceScene(index);
 }
 
 void Application::StepFrames(int frames)
@@ -705,7 +623,6 @@ static void ForEachAwake(const std::vector<std::unique_ptr<GameObject>>& objects
 
 void Application::SendPause(bool paused)
 {
-    _paused = paused;
     ForEachAwake(_objects, [&](Component& c) {
         if (c._awoken && !c._destroyed && c.GetGameObject().ActiveInHierarchy())
             c.OnApplicationPause(paused);

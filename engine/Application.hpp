@@ -2,6 +2,7 @@
 
 #include "engine/Clock.hpp"
 #include "engine/Coroutine.hpp"
+#include "engine/CoroutineScheduler.hpp"
 #include "engine/EngineSystem.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Input.hpp"
@@ -118,7 +119,8 @@ public:
     void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
     /// Replaces the current scene at the end of the frame; objects marked to survive stay.
     void LoadScene(int buildIndex);
-    /// Loads at once (start-up, tests); not for use inside a frame.
+    /// Loads at once (start-up, tests). Inside a frame it would destroy objects the frame is still
+    /// walking, so there it reports the mistake and loads at the end of the frame, as LoadScene.
     void LoadSceneNow(int buildIndex);
     int ActiveSceneIndex() const { return _activeScene; }
     std::string ActiveSceneName() const;
@@ -136,7 +138,6 @@ public:
     void SendFocus(bool focused);
     /// Delivers the quit notice to every component and system (once).
     void SendQuit();
-    bool IsPlaying() const { return true; }
 
     /// Work posted from other threads; run at the start of the next frame on the main thread.
     void PostToMainThread(std::function<void()> work);
@@ -189,7 +190,6 @@ public:
 private:
     friend class GameObject;
     friend class Component;
-    friend class WaitAwaiter;
 
     GameObject& CreateObject(std::string name, Transform* parent, std::unique_ptr<Transform> transform);
     void RegisterComponent(Component& component);
@@ -200,10 +200,20 @@ private:
     std::vector<Component*> AllComponents(bool includeInactive) const;
     void InsertSystem(std::unique_ptr<EngineSystem> system);
 
+    void ReplaceScene(int buildIndex);
+
+    // The phases of a frame, in the order Step runs them.
+    float FrameDelta(float unscaledDelta);
+    void AdvanceClocks(float unscaledDelta);
+    void RunPostedWork();
+    void ReadPlatformEvents();
     void MergeIncomingComponents();
-    void ResumeRoutines(bool endOfFrame);
-    void ResumeRoutine(Routine& routine);
-    void CollectFinishedRoutines();
+    void ForEachSystem(void (EngineSystem::*phase)());
+    void StartNewComponents(size_t count);
+    void RunComponentPhase(size_t count, void (Component::*phase)());
+    void Draw();
+    void LoadRequestedScene();
+
     void DestroyPending();
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
@@ -236,8 +246,7 @@ private:
     std::vector<std::shared_ptr<LifeToken>> _pendingDestroy;
     std::uint64_t _sequence = 0;
 
-    std::vector<std::unique_ptr<Routine>> _routines;
-    std::uint64_t _nextRoutineId = 1;
+    CoroutineScheduler _routines;
 
     std::vector<std::unique_ptr<EngineSystem>> _systems;
     std::map<std::type_index, EngineSystem*> _systemsByType;
@@ -256,8 +265,7 @@ private:
     bool _quitRequested = false;
     bool _quitSent = false;
     int _exitCode = 0;
-    bool _inFrame = false;
-    bool _paused = false;
+    bool _inFrame = false; ///< between the start and the end of Step
     Application* _previous = nullptr;
     double _lastStepTime = 0;
 };

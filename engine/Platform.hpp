@@ -2,7 +2,6 @@
 
 #include "engine/Input.hpp"
 #include "engine/Renderer.hpp"
-#include "engine/platform/headless/NullAudioDevice.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -11,6 +10,8 @@
 
 namespace civic::engine {
 
+class AudioDevice;
+class AudioMixer;
 
 /// What the platform reports once per frame besides input.
 struct PlatformEvents {
@@ -36,10 +37,7 @@ public:
     /// A sound output that plays `mixer` (which outlives it), or null with the reason in `error`
     /// when a device should exist but cannot be opened. Platforms without sound (headless ones)
     /// give the null device.
-    virtual std::unique_ptr<AudioDevice> OpenAudioDevice(AudioMixer& /*mixer*/, std::string* /*error*/)
-    {
-        return std::make_unique<NullAudioDevice>();
-    }
+    virtual std::unique_ptr<AudioDevice> OpenAudioDevice(AudioMixer& mixer, std::string* error);
 };
 
 } // namespace civic::engine

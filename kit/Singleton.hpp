@@ -117,7 +117,7 @@ protected:
         }
         _shuttingDown = false;
         _instance = engine::Ref<T>(static_cast<T*>(this));
-        if (App().IsPlaying() && HasFlag(SingletonOptions::DontDestroyOnLoad)) {
+        if (HasFlag(SingletonOptions::DontDestroyOnLoad)) {
             GetGameObject().SetName(engine::TypeNameOf<T>() + " (Singleton) [DontDestroyOnLoad]");
             App().DontDestroyOnLoad(GetGameObject());
         }

@@ -8,11 +8,13 @@ stable id, so re-running the script never changes a GUID that players' saves are
 rename an id below once a build has shipped; add new ones instead.
 
     tools/generate-content.py            # write the files
-    tools/generate-content.py --check    # exit 1 when the committed files differ from the output
+    tools/generate-content.py --check    # exit 1 when the committed files differ from the output,
+                                         # saying which lines differ (make test runs this)
     tools/generate-content.py --report   # print the balance model's timeline (see content/README.md)
 """
 
 import argparse
+import difflib
 import hashlib
 import json
 import math
@@ -999,9 +1001,33 @@ def report(hours):
     print(f"cash after {hours} h: {cash:.3g}")
 
 
+# How many lines of difference --check shows per file; the rest is counted.
+DIFF_LINES_SHOWN = 12
+
+
+def drift(name, path, text):
+    """What differs between the committed file and the generated text, or None when they agree."""
+    if not path.exists():
+        return f"{name}: missing (the generator writes {len(text.splitlines())} lines)"
+    committed = path.read_text()
+    if committed == text:
+        return None
+    diff = list(difflib.unified_diff(committed.splitlines(), text.splitlines(), f"committed {name}",
+                                     f"generated {name}", n=0, lineterm=""))
+    changed = [line for line in diff[2:] if line[:1] in "+-"]
+    removed = sum(1 for line in changed if line.startswith("-"))
+    summary = f"{name}: regenerating would replace {removed} committed lines with {len(changed) - removed}"
+    shown = diff[:DIFF_LINES_SHOWN]
+    if len(diff) > len(shown):
+        shown.append(f"... {len(diff) - len(shown)} more diff lines")
+    return "\n".join([summary] + ["    " + line for line in shown])
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--check", action="store_true", help="compare instead of writing")
+    parser.add_argument("--content", type=Path, default=CONTENT, metavar="DIR",
+                        help="the folder to write or compare (default: the repository's content/)")
     parser.add_argument("--report", type=float, metavar="HOURS", help="print the balance model's timeline")
     args = parser.parse_args()
     if args.report:
@@ -1019,10 +1045,11 @@ def main():
     }
     stale = []
     for name, text in files.items():
-        path = CONTENT / name
+        path = args.content / name
         if args.check:
-            if not path.exists() or path.read_text() != text:
+            if (problem := drift(name, path, text)) is not None:
                 stale.append(name)
+                print(problem, file=sys.stderr)
         else:
             path.write_text(text)
     if stale:

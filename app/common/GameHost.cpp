@@ -198,8 +198,7 @@ int Play(const CommandLine& line)
         return ExitRuntimeError;
 
     engine::Application app(options, std::move(platform));
-    game::RegisterGameScenes(app);
-    game::GameplayScene::Register(app, content);
+    game::RegisterGameScenes(app, content);
     app.LoadSceneNow(game::BootSceneIndex);
 
     if (line.Headless) {

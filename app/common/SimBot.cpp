@@ -1,28 +1,27 @@
 #include "app/common/SimBot.hpp"
 
-#include "engine/ui/Button.hpp"
-#include "game/flow/GameplayManager.hpp"
-#include "game/flow/WelcomeBackMenu.hpp"
-#include "game/hud/ButtonAnimationUI.hpp"
-#include "game/hud/LongPressButtonAnimationUI.hpp"
+#include "game/gameplay/GameplayManager.hpp"
+#include "game/offline/WelcomeBackMenu.hpp"
+#include "game/widgets/ButtonAnimationUI.hpp"
+#include "game/widgets/LongPressButtonAnimationUI.hpp"
 #include "game/stations/StationData.hpp"
 #include "game/tasks/TaskBase.hpp"
 #include "game/tasks/TaskItemUI.hpp"
 #include "game/tasks/TaskManager.hpp"
-#include "game/stations/StationPanelUI.hpp"
+#include "game/stations/StationActions.hpp"
 #include "game/stations/StationPlace.hpp"
 #include "game/stations/StationSlotItem.hpp"
-#include "game/traffic/AreaPlacementUnlockData.hpp"
-#include "game/traffic/UnlockAreaPlacement.hpp"
-#include "game/traffic/UnlockAreas.hpp"
-#include "game/traffic/LocationsManager.hpp"
-#include "game/traffic/Zone.hpp"
+#include "game/city/AreaPlacementUnlockData.hpp"
+#include "game/city/UnlockAreaPlacement.hpp"
+#include "game/city/UnlockAreas.hpp"
+#include "game/city/LocationsManager.hpp"
+#include "game/city/Zone.hpp"
 #include "game/upgrades/CarsSpeedMultiplierItemData.hpp"
 #include "game/upgrades/DetectProblemFasterItemData.hpp"
 #include "game/upgrades/ProblemSolvingTimeItemData.hpp"
 #include "game/upgrades/RevenueIncreaseItemData.hpp"
 #include "game/upgrades/UpgradeItem.hpp"
-#include "game/upgrades/UpgradesItemMenuUI.hpp"
+#include "game/city/City.hpp"
 
 #include <algorithm>
 
@@ -201,7 +200,7 @@ void SimBot::Update(double now)
         return;
     switch (_phase) {
     case Phase::Deciding: Decide(now); break;
-    case Phase::WaitingForPanel: WaitForPanel(now); break;
+    case Phase::Acting: Act(now); break;
     case Phase::Holding: Hold(now); break;
     }
 }
@@ -244,7 +243,7 @@ void SimBot::Decide(double now)
     const Offer offer = Choose(Offers(), gameplay->CurrencyAmount(), ProjectedIncomePerMinute());
     if (offer.Upgrade) {
         const std::string name = offer.Upgrade->UpgradeItemData()->Name();
-        if (auto* shop = gameplay->UpgradesItemMenu(); shop && shop->TryBuyUpgrade(offer.Upgrade)) {
+        if (gameplay->City().BuyUpgrade(*offer.Upgrade)) {
             ++_upgradeItemsBought;
             _marked.push_back({SimPurchase::Kind::ShopUpgrade, now, name});
         }
@@ -254,9 +253,8 @@ void SimBot::Decide(double now)
         return;
     _target = offer.Station;
     _targetIsPurchase = offer.IsPurchase;
-    _phase = Phase::WaitingForPanel;
-    _deadline = now + PanelTimeout;
-    offer.Station->OnStationTouched();
+    _phase = Phase::Acting;
+    _deadline = now + ReactionDelay;
 }
 
 bool SimBot::TakeArea(double now, double cash)
@@ -269,8 +267,7 @@ bool SimBot::TakeArea(double now, double cash)
     for (const auto& placement : areas->UnlockAreaPlacements()) {
         if (!placement || placement->IsBought() || !placement->AreaPlacementUnlockData())
             continue;
-        if (placement->IsBuyable()) {
-            placement->Buy();
+        if (placement->TryBuy()) {
             ++_areasBought;
             _marked.push_back({SimPurchase::Kind::Area, now, placement->GetGameObject().Name()});
             return true;
@@ -283,29 +280,16 @@ bool SimBot::TakeArea(double now, double cash)
     return false;
 }
 
-void SimBot::WaitForPanel(double now)
+void SimBot::Act(double now)
 {
-    auto* gameplay = Gameplay();
-    auto* panel = gameplay ? gameplay->StationPanel() : nullptr;
-    StationPlace* target = _target.Get();
-    if (!panel || !target) {
+    if (_target.Get() && now < _deadline)
+        return;
+    if (!_target.Get() || !Operate() || _targetIsPurchase) {
         _phase = Phase::Deciding;
         return;
     }
-    if (panel->IsOpen() && panel->StationPlace() == target) {
-        if (Press() && !_targetIsPurchase) {
-            _phase = Phase::Holding;
-            _deadline = now + RepeatPressDelay;
-            return;
-        }
-        ClosePanel();
-        _phase = Phase::Deciding;
-        return;
-    }
-    if (now >= _deadline) {
-        ClosePanel();
-        _phase = Phase::Deciding;
-    }
+    _phase = Phase::Holding;
+    _deadline = now + RepeatPressDelay;
 }
 
 void SimBot::Hold(double now)
@@ -313,51 +297,33 @@ void SimBot::Hold(double now)
     if (now < _deadline)
         return;
     auto* gameplay = Gameplay();
-    auto* panel = gameplay ? gameplay->StationPanel() : nullptr;
     StationPlace* target = _target.Get();
-    if (gameplay && panel && target && panel->IsOpen() && panel->StationPlace() == target) {
+    if (gameplay && target) {
         const Offer next = Choose(Offers(), gameplay->CurrencyAmount(), ProjectedIncomePerMinute());
-        if (next.Station == target && !next.IsPurchase && Press()) {
+        if (next.Station == target && !next.IsPurchase && Operate()) {
             _deadline = now + RepeatPressDelay;
             return;
         }
     }
-    ClosePanel();
     _phase = Phase::Deciding;
     _nextDecision = now + DecisionInterval;
 }
 
-bool SimBot::Press()
+bool SimBot::Operate()
 {
-    auto* gameplay = Gameplay();
-    auto* panel = gameplay ? gameplay->StationPanel() : nullptr;
-    if (!panel)
-        return false;
-    const auto& elements = panel->GetElements();
-    engine::Button* button = nullptr;
-    if (_targetIsPurchase)
-        button = elements.UnlockButton ? elements.UnlockButton->Button() : nullptr;
-    else
-        button = elements.UpgradeButton ? elements.UpgradeButton->Button() : nullptr;
-    if (!button || !button->IsInteractable())
+    StationPlace* target = _target.Get();
+    if (!target)
         return false;
     if (_targetIsPurchase) {
-        if (!panel->OnUnlockButtonPressed())
+        if (!game::StationActions::Buy(*target))
             return false;
         ++_purchases;
     } else {
-        if (!panel->OnUpgradeButtonPressed())
+        if (!game::StationActions::Upgrade(*target))
             return false;
         ++_upgrades;
     }
     return true;
-}
-
-void SimBot::ClosePanel()
-{
-    auto* gameplay = Gameplay();
-    if (auto* panel = gameplay ? gameplay->StationPanel() : nullptr; panel && panel->IsOpen())
-        panel->Hide();
 }
 
 } // namespace civic::app

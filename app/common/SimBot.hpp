@@ -2,6 +2,7 @@
 
 #include "app/common/SimResult.hpp"
 #include "engine/Ref.hpp"
+#include "game/hud/GameplayUI.hpp"
 
 #include <string_view>
 #include <vector>
@@ -22,11 +23,12 @@ enum class SimStrategy {
 
 std::string_view ToString(SimStrategy strategy);
 
-/// The simulator's player. It acts only through what a player's presses reach: it touches a station
-/// place (`OnStationTouched`, which opens the gift box of a station just bought, or raises
-/// `StationPressed` so that the station panel is filled and shown), waits until the panel is open for
-/// that station, presses the buy or upgrade operation only while the panel's button is interactable,
-/// and closes the panel.
+/// The simulator's player. It acts only through the operations a player's presses reach: the station
+/// actions (`StationActions::Buy` and `Upgrade`, which the station panel's buttons call), the city's
+/// `BuyUpgrade` (the shop's cards), an area's `Buy`, a task row's `Claim` and the welcome-back claim.
+/// Touching a station (`OnStationTouched`) is left for the gift box of a station just bought. Like a
+/// player, it acts on a station `ReactionDelay` after choosing it: as long as the station panel takes
+/// to appear after a touch.
 ///
 /// Greedy play, every `DecisionInterval` simulated seconds:
 /// 0. An open welcome-back offer is claimed (the plain claim: the bot watches no videos).
@@ -41,12 +43,8 @@ std::string_view ToString(SimStrategy strategy);
 /// 5. The best offer is taken when affordable. When it is not, the bot saves for it as long as the
 ///    model's income earns the shortfall within `SaveHorizonMinutes`; otherwise it takes the best
 ///    offer it can afford. Ties in rating go to the cheaper offer.
-/// 6. After an upgrade the bot keeps the panel open and presses again (`RepeatPressDelay` apart) for
-///    as long as upgrading this station stays its choice, the way a player holds the long-press
-///    button; then it closes the panel.
-///
-/// An upgrade offer is bought through the shop as a card's buy button does; a station offer through
-/// the station panel as below.
+/// 6. After an upgrade the bot upgrades again (`RepeatPressDelay` apart) for as long as upgrading this
+///    station stays its choice, the way a player holds the long-press button.
 ///
 /// The model: problems come every 5 s on average (the middle of the 4–6 s interval), divided by the
 /// problem-appear coefficient of every bought station; they are shared out evenly among the bought
@@ -61,8 +59,7 @@ public:
     static constexpr double SaveHorizonMinutes = 5;
     static constexpr double AreaSaveHorizonMinutes = 30;
     static constexpr double RepeatPressDelay = 0.3;
-    /// A panel that has not opened this long after the touch is given up.
-    static constexpr double PanelTimeout = 1;
+    static constexpr double ReactionDelay = game::GameplayUI::ShowDelay;
     static constexpr double MeanProblemInterval = 5;
     static constexpr double TravelSecondsEstimate = 8;
 
@@ -120,16 +117,15 @@ public:
     static Offer Choose(const std::vector<Offer>& offers, double cash, double incomePerMinute);
 
 private:
-    enum class Phase { Deciding, WaitingForPanel, Holding };
+    enum class Phase { Deciding, Acting, Holding };
 
     void Decide(double now);
     /// Buys an offered area when its button can be pressed; true while the bot saves for one.
     bool TakeArea(double now, double cash);
-    void WaitForPanel(double now);
+    void Act(double now);
     void Hold(double now);
-    /// Presses the panel's operation if its button is interactable; false when it was not pressed.
-    bool Press();
-    void ClosePanel();
+    /// Buys or upgrades the target; false when the operation refused.
+    bool Operate();
 
     SimStrategy _strategy;
     Phase _phase = Phase::Deciding;

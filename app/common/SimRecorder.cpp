@@ -1,7 +1,7 @@
 #include "app/common/SimRecorder.hpp"
 
-#include "game/flow/GameplayManager.hpp"
-#include "game/traffic/Zone.hpp"
+#include "game/gameplay/GameplayManager.hpp"
+#include "game/city/Zone.hpp"
 #include "kit/EventManager.hpp"
 
 #include <cmath>
@@ -34,7 +34,7 @@ void SimRecorder::Attach(double now)
     for (const auto& zone : gameplay->Zones())
         _unlockedAt.push_back(zone && zone->IsUnlocked() ? std::optional<double>(0.0) : std::nullopt);
 
-    gameplay->Currency().AmountChanged() += engine::Delegate<void(double)>(this, &SimRecorder::OnCashChanged);
+    gameplay->CashChanged() += engine::Delegate<void(double)>(this, &SimRecorder::OnCashChanged);
     auto* bus = kit::EventManager::Instance();
     bus->AddListener<LocationProblemAppear>({this, &SimRecorder::OnAppear});
     bus->AddListener<LocationProblemResolved>({this, &SimRecorder::OnResolved});
@@ -48,7 +48,7 @@ void SimRecorder::Detach()
         return;
     _attached = false;
     if (auto* gameplay = Gameplay())
-        gameplay->Currency().AmountChanged() -= engine::Delegate<void(double)>(this, &SimRecorder::OnCashChanged);
+        gameplay->CashChanged() -= engine::Delegate<void(double)>(this, &SimRecorder::OnCashChanged);
     kit::EventManager::RemoveListenerIfAlive<LocationProblemAppear>({this, &SimRecorder::OnAppear});
     kit::EventManager::RemoveListenerIfAlive<LocationProblemResolved>({this, &SimRecorder::OnResolved});
     kit::EventManager::RemoveListenerIfAlive<LocationProblemDisappear>({this, &SimRecorder::OnTimedOut});

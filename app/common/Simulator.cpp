@@ -3,16 +3,16 @@
 #include "app/common/SimRecorder.hpp"
 #include "engine/Application.hpp"
 #include "engine/Log.hpp"
+#include "engine/camera/Camera.hpp"
 #include "engine/platform/headless/HeadlessPlatform.hpp"
-#include "engine/world/Camera.hpp"
 #include "game/content/ContentDatabase.hpp"
-#include "game/flow/GameplayManager.hpp"
-#include "game/flow/SaveManager.hpp"
+#include "game/gameplay/GameplayManager.hpp"
+#include "game/save/SaveManager.hpp"
 #include "game/scenes/GameScenes.hpp"
 #include "game/scenes/GameplayScene.hpp"
 #include "game/stations/StationData.hpp"
 #include "game/stations/StationPlace.hpp"
-#include "game/traffic/Zone.hpp"
+#include "game/city/Zone.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -3,6 +3,7 @@
 #include "engine/Application.hpp"
 #include "engine/Log.hpp"
 #include "engine/audio/AudioClip.hpp"
+#include "engine/audio/NullAudioDevice.hpp"
 
 #include <chrono>
 #include <cmath>

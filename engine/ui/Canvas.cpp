@@ -2,9 +2,9 @@
 
 #include "engine/Application.hpp"
 #include "engine/Log.hpp"
+#include "engine/camera/Camera.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiRenderSystem.hpp"
-#include "engine/world/Camera.hpp"
 
 #include <algorithm>
 

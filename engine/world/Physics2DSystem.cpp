@@ -1,8 +1,7 @@
 #include "engine/world/Physics2DSystem.hpp"
 
 #include "engine/Application.hpp"
-#include "engine/ui/EventSystem.hpp"
-#include "engine/world/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 #include "engine/world/Collider2D.hpp"
 #include "engine/world/WorldRenderer.hpp"
 
@@ -35,23 +34,7 @@ Ranked Rank(Collider2D& collider)
 
 } // namespace
 
-Physics2DSystem::Physics2DSystem(Application& app) : _app(app) { InstallRaycast(); }
-
-void Physics2DSystem::EarlyUpdate()
-{
-    if (!_raycastInstalled)
-        InstallRaycast();
-}
-
-void Physics2DSystem::InstallRaycast()
-{
-    auto* events = _app.GetSystem<EventSystem>();
-    if (!events)
-        return;
-    // Both systems live as long as the application, so the event system never calls a dead one.
-    events->SetWorldRaycast([this](Vec2 screenPoint) { return RaycastScreen(screenPoint); });
-    _raycastInstalled = true;
-}
+Physics2DSystem::Physics2DSystem(Application& app) : _app(app) {}
 
 void Physics2DSystem::Register(Collider2D& collider)
 {

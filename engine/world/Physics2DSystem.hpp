@@ -12,21 +12,15 @@ class Application;
 class Collider2D;
 class GameObject;
 
-/// Keeps the application's enabled 2D colliders, answers point tests, and is the event system's
-/// world raycast: a pointer that hits no UI element goes to the topmost collider under it, seen
-/// through the main camera.
+/// Keeps the application's enabled 2D colliders and answers point tests. RaycastScreen is the
+/// event system's world raycast (wired where the engine's systems are assembled): a pointer that
+/// hits no UI element goes to the topmost collider under it, seen through the main camera.
 ///
 /// Topmost: of colliders with a renderer (Collider2D::AttachedRenderer) the one drawn last; any of
 /// them is above one without a renderer; among those without, the one created last.
 class Physics2DSystem : public EngineSystem {
 public:
-    /// Before the event system, so that its first frame already reaches world objects.
-    static constexpr int SystemOrder = -200;
-
     explicit Physics2DSystem(Application& app);
-    int Order() const override { return SystemOrder; }
-    /// Installs the world raycast into the event system (once; either may be added first).
-    void EarlyUpdate() override;
 
     void Register(Collider2D& collider);
     void Unregister(Collider2D& collider);
@@ -40,11 +34,8 @@ public:
     GameObject* RaycastScreen(Vec2 screenPoint);
 
 private:
-    void InstallRaycast();
-
     Application& _app;
     std::vector<Ref<Collider2D>> _colliders;
-    bool _raycastInstalled = false;
 };
 
 } // namespace civic::engine

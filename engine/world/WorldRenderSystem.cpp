@@ -1,7 +1,7 @@
 #include "engine/world/WorldRenderSystem.hpp"
 
 #include "engine/Application.hpp"
-#include "engine/world/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 
 #include <algorithm>
 
@@ -30,26 +30,12 @@ bool Overlaps(const Rect& a, const Rect& b)
 
 } // namespace
 
-void WorldRenderSystem::Register(Camera& camera) { Add(_cameras, camera); }
-void WorldRenderSystem::Unregister(Camera& camera) { Remove(_cameras, camera); }
 void WorldRenderSystem::Register(WorldRenderer& renderer) { Add(_renderers, renderer); }
 void WorldRenderSystem::Unregister(WorldRenderer& renderer) { Remove(_renderers, renderer); }
 
-Camera* WorldRenderSystem::MainCamera() const
-{
-    Camera* main = nullptr;
-    for (auto& known : _cameras) {
-        Camera* camera = known.Get();
-        if (camera && camera->IsActiveAndEnabled() && camera->CompareTag(Camera::MainCameraTag)
-            && (!main || camera->GetInstanceID() < main->GetInstanceID()))
-            main = camera;
-    }
-    return main;
-}
-
 void WorldRenderSystem::Render()
 {
-    const Camera* camera = MainCamera();
+    const Camera* camera = Camera::MainOf(_app);
     if (!camera)
         return;
     Renderer& renderer = _app.Display().GetRenderer();

@@ -12,8 +12,8 @@ class Application;
 class Camera;
 class Renderer;
 
-/// Keeps the application's enabled cameras and world renderers and draws the world through the
-/// main camera: the camera's background over the whole output, then every visible renderer from
+/// Keeps the application's enabled world renderers and draws the world through the main camera
+/// (Camera::Main): the camera's background over the whole output, then every visible renderer from
 /// the bottom up in sorting order (layer, order in layer, higher y first, creation). Renderers
 /// whose picture lies wholly outside the view are skipped. With no main camera nothing is drawn.
 class WorldRenderSystem : public EngineSystem {
@@ -25,13 +25,8 @@ public:
     int Order() const override { return SystemOrder; }
     void Render() override;
 
-    void Register(Camera& camera);
-    void Unregister(Camera& camera);
     void Register(WorldRenderer& renderer);
     void Unregister(WorldRenderer& renderer);
-
-    /// See Camera::Main.
-    Camera* MainCamera() const;
 
 private:
     struct Visible {
@@ -42,7 +37,6 @@ private:
     void Draw(const WorldDrawItem& item, const Camera& camera, Renderer& renderer) const;
 
     Application& _app;
-    std::vector<Ref<Camera>> _cameras;
     std::vector<Ref<WorldRenderer>> _renderers;
     std::vector<Visible> _visible; ///< reused every frame
 };

@@ -4,8 +4,7 @@ namespace civic::engine {
 
 class Application;
 
-/// Adds the world's systems (world drawing, 2D colliders and their pointer events) to an
-/// application. After the UI's systems: the colliders plug into the event system.
+/// Adds the world's systems (world drawing, 2D colliders) to an application.
 void InstallWorldSystems(Application& app);
 
 } // namespace civic::engine

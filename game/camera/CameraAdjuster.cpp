@@ -4,7 +4,7 @@
 #include "engine/Transform.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "engine/world/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 #include "game/camera/WorldMapCameraPinchZoom.hpp"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "game/camera/WorldMapCameraController.hpp"
 
 #include "engine/Transform.hpp"
-#include "engine/world/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "engine/Log.hpp"
 #include "engine/Transform.hpp"
 #include "engine/tween/Tweens.hpp"
-#include "engine/world/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 #include "game/camera/WorldData.hpp"
 #include "game/camera/WorldMapCameraController.hpp"
 #include "game/input/CanvasRaycaster.hpp"

@@ -3,7 +3,7 @@
 #include "engine/Math.hpp"
 #include "game/stations/StationAnimationType.hpp"
 #include "game/stations/StationData.hpp"
-#include "game/traffic/AreaPlacementUnlockData.hpp"
+#include "game/city/AreaPlacementUnlockData.hpp"
 #include "kit/GUID.hpp"
 
 #include <cstddef>

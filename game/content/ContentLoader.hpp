@@ -34,50 +34,20 @@ struct ContentTexts {
     std::optional<std::string> Videos = std::nullopt;
 };
 
-/// Reads and validates the design data (fractions, ability texts, stations) and the city map. It
-/// never throws and never stops at the first problem: bad content comes back as the list of every
-/// problem found, in file order. Reading files is the folder overload's only side effect; parsing and
-/// validation work on texts, so tests feed JSON directly.
+/// Reads and validates a content folder: the design data (fractions, ability texts, stations), the
+/// city map, the task chain, the upgrades and the media. It never throws and never stops at the first
+/// problem: bad content comes back as the list of every problem found, in file order. Reading files
+/// is the folder overload's only side effect; parsing and validation work on texts, so tests feed
+/// JSON directly.
 ///
-/// What is checked, beyond well-formed JSON with the expected fields and types (unknown fields are
-/// errors too, to catch misspelt names):
-/// - every GUID is 32 lowercase hexadecimal digits and unique across all files; content ids, zone
-///   names, road segment and location ids are unique;
-/// - every reference resolves (fraction, station, zone, area placement, road segment), a station has
-///   one station place at most, a prerequisite zone comes earlier in the zone list;
-/// - prices, costs and times are not negative, coefficients and speeds are positive, station index,
-///   problem coefficient, levels and reward counts are at least 1, a station has no more stars than
-///   levels, and its place has a slot for every slot its stars can grant;
-/// - roads: every location's car stop point lies within `RoadTolerance` of a road segment of its zone
-///   or of a zone its zone needs first, and a slot's road is within `MaxSlotRoadDistance` of its car
-///   stop point;
-/// - reachability, as the cars will drive. For every zone Z, the open zones are Z, every zone on Z's
-///   prerequisite chain and every zone unlocked by start (the least that is open once Z is); the open
-///   roads are their segments. For every slot of every open zone's station place and every location
-///   L of every open zone: the segment nearest the slot's car stop point must lead to the segment
-///   nearest L's car stop point, and that one back to the slot's connected segment, over directed
-///   neighbour links onto open segments (the route `RoadManager::FindPath` would find; nearest as
-///   `FindClosestRoadSegment` picks it, earliest in zone order on ties). A broken pair is reported
-///   once, for the first zone whose opening needs it. Zones off the chain may be open too in play;
-///   their roads add routes and are not checked. The check runs once the city has no other problem, since
-///   it needs every reference resolved.
+/// Each file has a loader of its own (FractionsContentLoader, AbilitiesContentLoader,
+/// StationsContentLoader, CityContentLoader, TaskContentLoader, UpgradesContentLoader,
+/// MediaContentLoader), which says what it checks beyond well-formed JSON with the expected fields
+/// and types (unknown fields are errors too, to catch misspelt names). They run in that order, since
+/// later files refer to earlier ones, and share one ContentLoadContext: GUIDs are 32 lowercase
+/// hexadecimal digits and unique across all files.
 class ContentLoader {
 public:
-    static constexpr int FormatVersion = 1;
-    static constexpr std::string_view FractionsFile = "fractions.json";
-    static constexpr std::string_view AbilitiesFile = "abilities.json";
-    static constexpr std::string_view StationsFile = "stations.json";
-    static constexpr std::string_view CityFile = "city.json";
-    /// The task chain; what it checks is listed on TaskContentLoader.
-    static constexpr std::string_view TasksFile = "tasks.json";
-    /// Read by UpgradesContentLoader, which says what it checks.
-    static constexpr std::string_view UpgradesFile = "upgrades.json";
-    /// How far (world units) a location's car stop point may be from the segment it stands on.
-    static constexpr float RoadTolerance = 0.05f;
-    /// How far (world units) a slot's connected segment may be from the slot's car stop point; the car
-    /// drives that last stretch straight, off the road.
-    static constexpr float MaxSlotRoadDistance = 2.5f;
-
     /// The whole file, or nothing with the reason in `error`.
     using FileReader = std::function<std::optional<std::string>(const std::filesystem::path&, std::string* error)>;
 

@@ -1,5 +1,6 @@
 #include "game/content/JsonNode.hpp"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -223,6 +224,102 @@ std::optional<engine::Rect> JsonNode::AsRect() const
     if (!x || !y || !width || !height)
         return std::nullopt;
     return engine::Rect{*x, *y, *width, *height};
+}
+
+namespace {
+
+/// `value` when it passes `fits`; otherwise `node` reports `message` and there is nothing.
+template <class T, class Fits>
+std::optional<T> Within(const JsonNode& node, std::optional<T> value, Fits fits, const std::string& message)
+{
+    if (value && !fits(*value)) {
+        node.Report(message);
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+std::optional<double> JsonNode::AsNonNegative() const
+{
+    return Within(*this, AsNumber(), [](double v) { return v >= 0; }, "must not be negative");
+}
+
+std::optional<float> JsonNode::AsNonNegativeFloat() const
+{
+    return Within(*this, AsFloat(), [](float v) { return v >= 0; }, "must not be negative");
+}
+
+std::optional<int> JsonNode::AsNonNegativeInt() const
+{
+    return Within(*this, AsInt(), [](int v) { return v >= 0; }, "must not be negative");
+}
+
+std::optional<float> JsonNode::AsPositiveFloat() const
+{
+    return Within(*this, AsFloat(), [](float v) { return v > 0; }, "must be positive");
+}
+
+std::optional<double> JsonNode::AsPositiveUpTo(double maximum) const
+{
+    return Within(*this, AsNumber(), [&](double v) { return v > 0 && v <= maximum; },
+                  fmt::format("must be above 0 and at most {}", maximum));
+}
+
+std::optional<float> JsonNode::AsFloatAtLeast(float minimum) const
+{
+    return Within(*this, AsFloat(), [&](float v) { return v >= minimum; }, fmt::format("must be at least {}", minimum));
+}
+
+std::optional<int> JsonNode::AsIntAtLeast(int minimum) const
+{
+    return Within(*this, AsInt(), [&](int v) { return v >= minimum; }, fmt::format("must be at least {}", minimum));
+}
+
+std::optional<double> JsonNode::AsNumberBetween(double minimum, double maximum) const
+{
+    return Within(*this, AsNumber(), [&](double v) { return v >= minimum && v <= maximum; },
+                  fmt::format("must be between {} and {}", minimum, maximum));
+}
+
+std::optional<int> JsonNode::AsIntBetween(int minimum, int maximum) const
+{
+    return Within(*this, AsInt(), [&](int v) { return v >= minimum && v <= maximum; },
+                  fmt::format("must be between {} and {}", minimum, maximum));
+}
+
+std::optional<std::string> JsonNode::AsUniqueName(std::string_view kind, SeenIds& seen) const
+{
+    auto name = AsName();
+    if (!name)
+        return std::nullopt;
+    auto [other, inserted] = seen.emplace(*name, _path);
+    if (!inserted) {
+        Report(fmt::format("duplicate {} '{}' (also at {})", kind, *name, other->second));
+        return std::nullopt;
+    }
+    return name;
+}
+
+void JsonNode::CheckVersion() const
+{
+    auto version = Field("version");
+    if (auto value = version.AsInt(); value && *value != FormatVersion)
+        version.Report(fmt::format("unsupported version {} (this game reads version {})", *value, FormatVersion));
+}
+
+std::optional<std::vector<JsonNode>> JsonNode::VersionedList(std::string_view field, std::string_view item) const
+{
+    if (!ExpectObject())
+        return std::nullopt;
+    CheckVersion();
+    auto listNode = Field(field);
+    auto list = listNode.Elements();
+    RejectUnknownFields();
+    if (list && list->empty())
+        listNode.Report(fmt::format("must list at least one {}", item));
+    return list;
 }
 
 } // namespace civic::game

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -23,6 +25,11 @@ namespace civic::game {
 /// of the fields asked for, which `RejectUnknownFields` uses to catch misspelt field names.
 class JsonNode {
 public:
+    /// The format every content file declares in its "version" field.
+    static constexpr int FormatVersion = 1;
+    /// Ids seen so far → the path where each was first written.
+    using SeenIds = std::map<std::string, std::string, std::less<>>;
+
     JsonNode(const nlohmann::json& document, std::string_view file, ContentErrors& errors);
 
     const std::string& Path() const { return _path; }
@@ -60,6 +67,30 @@ public:
     /// {"x", "y", "width", "height"}, the size positive.
     std::optional<engine::Rect> AsRect() const;
 
+    // Reads within a range: the typed read, then a report when the value lies outside.
+    std::optional<double> AsNonNegative() const;
+    std::optional<float> AsNonNegativeFloat() const;
+    std::optional<int> AsNonNegativeInt() const;
+    std::optional<float> AsPositiveFloat() const;
+    /// Above 0 and at most `maximum`.
+    std::optional<double> AsPositiveUpTo(double maximum) const;
+    std::optional<float> AsFloatAtLeast(float minimum) const;
+    std::optional<int> AsIntAtLeast(int minimum) const;
+    /// Within `minimum`..`maximum`, both included.
+    std::optional<double> AsNumberBetween(double minimum, double maximum) const;
+    std::optional<int> AsIntBetween(int minimum, int maximum) const;
+
+    /// A name not seen before in `seen`, which records it; a repeat is reported as a duplicate
+    /// `kind` ("duplicate zone name 'x' (also at zones[0].name)").
+    std::optional<std::string> AsUniqueName(std::string_view kind, SeenIds& seen) const;
+
+    /// Reports a "version" field of this object other than `FormatVersion`.
+    void CheckVersion() const;
+    /// The root of a file that holds its version and one list in `field`: the list's elements, or
+    /// nothing (reported) when this is not an object or the list not an array. An empty list is
+    /// reported ("must list at least one `item`") and returned.
+    std::optional<std::vector<JsonNode>> VersionedList(std::string_view field, std::string_view item) const;
+
 private:
     JsonNode(const nlohmann::json* value, std::string path, std::string_view file, ContentErrors* errors, bool silent);
     std::optional<double> NumberOrReport(std::string_view expected) const;
@@ -72,5 +103,34 @@ private:
     bool _silent;
     std::shared_ptr<std::set<std::string, std::less<>>> _askedFields;
 };
+
+// The take-once helpers: a read's value goes to its destination only when the read succeeded, so a
+// failed read leaves the default in place (its problem is reported already).
+
+/// Fills `out` when the read succeeded.
+template <class T>
+void Take(std::optional<T> value, T& out)
+{
+    if (value)
+        out = std::move(*value);
+}
+
+/// Fills `out` when the read succeeded; clears `ok` when it did not.
+template <class T>
+void Take(std::optional<T> value, T& out, bool& ok)
+{
+    if (value)
+        out = std::move(*value);
+    else
+        ok = false;
+}
+
+/// Fills `out` with the value converted to its type when the read succeeded.
+template <class T, class U>
+void TakeAs(std::optional<U> value, T& out)
+{
+    if (value)
+        out = static_cast<T>(*value);
+}
 
 } // namespace civic::game

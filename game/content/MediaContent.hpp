@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/flow/VideoData.hpp"
+#include "game/media/VideoData.hpp"
 
 #include <memory>
 #include <string>

@@ -21,7 +21,6 @@
 namespace civic::game {
 namespace {
 
-constexpr int FormatVersion = 1;
 /// A card may end this much after its film without being an error (float sums of times).
 constexpr double TimeSlack = 1e-6;
 
@@ -68,44 +67,13 @@ constexpr std::array<std::pair<std::string_view, ElementKind>, 3> ElementKinds =
     {"box", ElementKind::Box},
 }};
 
-void CheckVersion(const JsonNode& root)
-{
-    auto version = root.Field("version");
-    if (auto value = version.AsInt(); value && *value != FormatVersion)
-        version.Report(fmt::format("unsupported version {} (this game reads version {})", *value, FormatVersion));
-}
-
-std::optional<double> NonNegative(const JsonNode& node)
-{
-    auto value = node.AsNumber();
-    if (value && *value < 0) {
-        node.Report("must not be negative");
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::optional<double> Positive(const JsonNode& node, double maximum = MediaContentLoader::MaxSeconds)
-{
-    auto value = node.AsNumber();
-    if (value && (*value <= 0 || *value > maximum)) {
-        node.Report(fmt::format("must be above 0 and at most {}", maximum));
-        return std::nullopt;
-    }
-    return value;
-}
+/// A time above 0 and at most the longest the content may describe.
+std::optional<double> Seconds(const JsonNode& node) { return node.AsPositiveUpTo(MediaContentLoader::MaxSeconds); }
 
 /// An optional number: `fallback` when the field is left out.
 std::optional<double> NumberOr(const JsonNode& node, double fallback, double minimum, double maximum)
 {
-    if (!node.Present())
-        return fallback;
-    auto value = node.AsNumber();
-    if (value && (*value < minimum || *value > maximum)) {
-        node.Report(fmt::format("must be between {} and {}", minimum, maximum));
-        return std::nullopt;
-    }
-    return value;
+    return node.Present() ? node.AsNumberBetween(minimum, maximum) : fallback;
 }
 
 /// "C4", "F#3", "Bb2": equal temperament with A4 at 440 Hz.
@@ -159,20 +127,6 @@ std::optional<engine::Color> ColorOr(const JsonNode& node, engine::Color fallbac
     return node.Present() ? ReadColor(node) : std::optional<engine::Color>(fallback);
 }
 
-template <class T>
-void Take(std::optional<T> value, T& out)
-{
-    if (value)
-        out = static_cast<T>(*value);
-}
-
-template <class T, class U>
-void TakeAs(std::optional<U> value, T& out)
-{
-    if (value)
-        out = static_cast<T>(*value);
-}
-
 class MediaReader {
 public:
     MediaReader(ContentDatabase& database, ContentErrors& errors) : _database(database), _errors(errors) {}
@@ -182,7 +136,7 @@ public:
         JsonNode root(document, MediaContentLoader::AudioFile, _errors);
         if (!root.ExpectObject())
             return;
-        CheckVersion(root);
+        root.CheckVersion();
         if (auto sounds = root.Field("sounds").Elements())
             for (const auto& sound : *sounds)
                 ReadSound(sound);
@@ -202,7 +156,7 @@ public:
         JsonNode root(document, MediaContentLoader::VideosFile, _errors);
         if (!root.ExpectObject())
             return;
-        CheckVersion(root);
+        root.CheckVersion();
         if (auto clips = root.Field("clips").Elements())
             for (const auto& clip : *clips)
                 ReadClip(clip);
@@ -311,8 +265,8 @@ private:
                 if (!n.ExpectObject())
                     continue;
                 engine::SynthNote note;
-                Take(NonNegative(n.Field("at")), note.Start);
-                Take(Positive(n.Field("length")), note.Duration);
+                Take(n.Field("at").AsNonNegative(), note.Start);
+                Take(Seconds(n.Field("length")), note.Duration);
                 ReadTone(n, note);
                 TakeAs(NumberOr(n.Field("gain"), 1, 0, 4), note.Gain);
                 Take(ReadEnvelope(n.Field("envelope")), note.Shape);
@@ -341,17 +295,9 @@ private:
         double tempo = 100;
         int beatsPerBar = 4;
         int bars = 1;
-        Take(Positive(node.Field("tempo"), 400), tempo);
-        auto beatsNode = node.Field("beatsPerBar");
-        if (auto value = beatsNode.AsInt(); value && (*value < 1 || *value > 16))
-            beatsNode.Report("must be between 1 and 16");
-        else
-            Take(value, beatsPerBar);
-        auto barsNode = node.Field("bars");
-        if (auto value = barsNode.AsInt(); value && (*value < 1 || *value > 64))
-            barsNode.Report("must be between 1 and 64");
-        else
-            Take(value, bars);
+        Take(node.Field("tempo").AsPositiveUpTo(400), tempo);
+        Take(node.Field("beatsPerBar").AsIntBetween(1, 16), beatsPerBar);
+        Take(node.Field("bars").AsIntBetween(1, 64), bars);
         engine::SoundDescription description;
         TakeAs(NumberOr(node.Field("gain"), 1, 0, 4), description.Gain);
         const double beatSeconds = 60.0 / tempo;
@@ -398,8 +344,8 @@ private:
                     continue;
                 }
                 engine::SynthNote note = shape;
-                auto beat = NonNegative((*parts)[0]);
-                auto beats = Positive((*parts)[1], totalBeats);
+                auto beat = (*parts)[0].AsNonNegative();
+                auto beats = (*parts)[1].AsPositiveUpTo(totalBeats);
                 if (beat && *beat >= totalBeats) {
                     (*parts)[0].Report(fmt::format("beat {} is past the music's {} beats", *beat, totalBeats));
                     beat.reset();
@@ -472,7 +418,7 @@ private:
         const std::size_t before = _errors.Count();
         auto id = UniqueId(node.Field("id"), _videoIds, "film");
         auto clip = std::make_shared<engine::VideoClip>();
-        Take(Positive(node.Field("length")), clip->Length);
+        Take(Seconds(node.Field("length")), clip->Length);
         Take(ColorOr(node.Field("background"), clip->Background), clip->Background);
         if (auto soundtrack = node.Field("soundtrack"); soundtrack.Present())
             clip->Soundtrack = SoundRef(soundtrack);
@@ -484,8 +430,8 @@ private:
                 if (!c.ExpectObject())
                     continue;
                 engine::VideoCard card;
-                Take(NonNegative(c.Field("start")), card.Start);
-                Take(Positive(c.Field("duration")), card.Duration);
+                Take(c.Field("start").AsNonNegative(), card.Start);
+                Take(Seconds(c.Field("duration")), card.Duration);
                 Take(ColorOr(c.Field("background"), card.Background), card.Background);
                 TakeAs(NumberOr(c.Field("fadeIn"), card.FadeIn, 0, MediaContentLoader::MaxSeconds), card.FadeIn);
                 TakeAs(NumberOr(c.Field("fadeOut"), card.FadeOut, 0, MediaContentLoader::MaxSeconds), card.FadeOut);

@@ -1,6 +1,6 @@
 #include "game/content/TaskContentLoader.hpp"
 
-#include "game/content/ContentLoader.hpp"
+#include "game/content/ContentLoadContext.hpp"
 #include "game/content/JsonNode.hpp"
 #include "game/tasks/BuyStationPlaceTaskData.hpp"
 #include "game/tasks/ResolveProblemTaskData.hpp"
@@ -8,6 +8,7 @@
 #include "game/tasks/UpgradeStationPlaceTaskData.hpp"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <map>
 #include <memory>
@@ -42,29 +43,16 @@ std::vector<const StationData*> PlacedStations(const ContentDatabase& database)
 
 class TaskReader {
 public:
-    TaskReader(ContentDatabase& database, const TaskContentLoader::GuidReader& readGuid,
-               const std::set<std::string, std::less<>>& declaredFractions)
-        : _database(database), _readGuid(readGuid), _declaredFractions(declaredFractions),
-          _placed(PlacedStations(database))
-    {
-    }
+    explicit TaskReader(ContentLoadContext& context) : _c(context), _placed(PlacedStations(context.Database)) {}
 
     std::shared_ptr<const TaskData> Read(const JsonNode& node)
     {
         if (!node.ExpectObject())
             return nullptr;
         bool ok = true;
-        auto idNode = node.Field("id");
-        if (auto id = idNode.AsName()) {
-            auto [other, inserted] = _ids.emplace(*id, idNode.Path());
-            if (!inserted) {
-                idNode.Report(fmt::format("duplicate task id '{}' (also at {})", *id, other->second));
-                ok = false;
-            }
-        } else {
+        if (!node.Field("id").AsUniqueName("task id", _ids))
             ok = false;
-        }
-        auto guid = _readGuid(node.Field("guid"));
+        auto guid = _c.ReadGuid(node.Field("guid"));
 
         std::optional<TaskKind> kind;
         auto kindNode = node.Field("kind");
@@ -76,57 +64,28 @@ public:
         }
 
         TaskData::Fields fields;
-        if (auto name = node.Field("name").AsName())
-            fields.Name = std::move(*name);
-        else
-            ok = false;
-        auto rewardNode = node.Field("reward");
-        if (auto reward = rewardNode.AsInt(); reward && *reward >= 0)
-            fields.Reward = *reward;
-        else {
-            if (reward)
-                rewardNode.Report("must not be negative");
-            ok = false;
-        }
+        Take(node.Field("name").AsName(), fields.Name, ok);
+        Take(node.Field("reward").AsNonNegativeInt(), fields.Reward, ok);
         auto iconNode = node.Field("rewardIcon");
         if (!iconNode.Present())
             fields.RewardIcon = std::string(TaskContentLoader::DefaultRewardIcon);
-        else if (auto icon = iconNode.AsName())
-            fields.RewardIcon = std::move(*icon);
         else
-            ok = false;
+            Take(iconNode.AsName(), fields.RewardIcon, ok);
         auto maxNode = node.Field("maxAmount");
-        if (auto target = maxNode.AsInt(); target && *target >= 1)
-            fields.MaxAmount = *target;
-        else {
-            if (target)
-                maxNode.Report("must be at least 1");
-            ok = false;
-        }
+        Take(maxNode.AsIntAtLeast(1), fields.MaxAmount, ok);
         auto tutorialNode = node.Field("hasTutorial");
-        if (tutorialNode.Present()) {
-            if (auto tutorial = tutorialNode.AsBool())
-                fields.HasTutorial = *tutorial;
-            else
-                ok = false;
-        }
+        if (tutorialNode.Present())
+            Take(tutorialNode.AsBool(), fields.HasTutorial, ok);
         auto indexNode = node.Field("stationIndex");
-        if (indexNode.Present()) {
-            if (auto index = indexNode.AsInt(); index && *index >= 1)
-                fields.StationIndex = *index;
-            else {
-                if (index)
-                    indexNode.Report("must be at least 1");
-                ok = false;
-            }
-        }
+        if (indexNode.Present())
+            Take(indexNode.AsIntAtLeast(1), fields.StationIndex, ok);
 
         std::shared_ptr<const FractionConfig> fraction;
         auto fractionNode = node.Field("fraction");
         auto fractionId = fractionNode.AsName();
         if (fractionId) {
-            fraction = _database.FindFraction(*fractionId);
-            if (!fraction && !_declaredFractions.contains(*fractionId))
+            fraction = _c.Database.FindFraction(*fractionId);
+            if (!fraction && !_c.DeclaredFractions.contains(*fractionId))
                 fractionNode.Report(fmt::format("unknown fraction '{}'", *fractionId));
         }
         node.RejectUnknownFields();
@@ -191,34 +150,29 @@ private:
         return true;
     }
 
-    ContentDatabase& _database;
-    const TaskContentLoader::GuidReader& _readGuid;
-    const std::set<std::string, std::less<>>& _declaredFractions;
+    ContentLoadContext& _c;
     std::vector<const StationData*> _placed;
-    std::map<std::string, std::string, std::less<>> _ids;
+    JsonNode::SeenIds _ids;
 };
 
 } // namespace
 
-void TaskContentLoader::Load(const JsonNode& root, ContentDatabase& database, const GuidReader& readGuid,
-                             const std::set<std::string, std::less<>>& declaredFractions)
+void TaskContentLoader::Load(const nlohmann::json& document, ContentLoadContext& context)
 {
+    JsonNode root(document, File, context.Errors);
     if (!root.ExpectObject())
         return;
-    auto version = root.Field("version");
-    if (auto value = version.AsInt(); value && *value != ContentLoader::FormatVersion)
-        version.Report(fmt::format("unsupported version {} (this game reads version {})", *value,
-                                   ContentLoader::FormatVersion));
+    root.CheckVersion();
     auto chain = root.Field("taskChain");
     root.RejectUnknownFields();
     if (!chain.ExpectObject())
         return;
-    auto guid = readGuid(chain.Field("guid"));
+    auto guid = context.ReadGuid(chain.Field("guid"));
     auto list = chain.Field("tasks").Elements();
     chain.RejectUnknownFields();
     if (!list)
         return;
-    TaskReader reader(database, readGuid, declaredFractions);
+    TaskReader reader(context);
     bool ok = true;
     std::vector<std::shared_ptr<const TaskData>> tasks;
     for (const auto& node : *list) {
@@ -228,7 +182,7 @@ void TaskContentLoader::Load(const JsonNode& root, ContentDatabase& database, co
             ok = false;
     }
     if (ok && guid)
-        database.Tasks = std::make_shared<const TaskDataContainer>(*guid, std::move(tasks));
+        context.Database.Tasks = std::make_shared<const TaskDataContainer>(*guid, std::move(tasks));
 }
 
 } // namespace civic::game

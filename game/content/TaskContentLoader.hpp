@@ -1,17 +1,12 @@
 #pragma once
 
-#include "game/content/ContentDatabase.hpp"
-#include "kit/GUID.hpp"
+#include <nlohmann/json_fwd.hpp>
 
-#include <functional>
-#include <optional>
-#include <set>
-#include <string>
 #include <string_view>
 
 namespace civic::game {
 
-class JsonNode;
+class ContentLoadContext;
 
 /// Reads tasks.json, the task chain, into the database once the fractions, stations and city are
 /// loaded. Every problem is reported in the content error format and leaves the chain out.
@@ -24,15 +19,10 @@ class JsonNode;
 /// an upgrade task's target level is within that station's levels.
 class TaskContentLoader {
 public:
+    static constexpr std::string_view File = "tasks.json";
     static constexpr std::string_view DefaultRewardIcon = "icon_gem";
 
-    /// Reads a GUID and claims it across all files; nothing when it was reported.
-    using GuidReader = std::function<std::optional<kit::GUID>(const JsonNode&)>;
-
-    /// `declaredFractions` holds every fraction id written in fractions.json, also of entries that
-    /// failed to load, so a reference to a broken one is not reported again as unknown.
-    static void Load(const JsonNode& root, ContentDatabase& database, const GuidReader& readGuid,
-                     const std::set<std::string, std::less<>>& declaredFractions);
+    static void Load(const nlohmann::json& document, ContentLoadContext& context);
 };
 
 } // namespace civic::game

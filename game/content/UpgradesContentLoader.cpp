@@ -1,5 +1,6 @@
 #include "game/content/UpgradesContentLoader.hpp"
 
+#include "game/content/ContentLoadContext.hpp"
 #include "game/content/JsonNode.hpp"
 #include "game/upgrades/CarsSpeedMultiplierItemData.hpp"
 #include "game/upgrades/DetectProblemFasterItemData.hpp"
@@ -15,8 +16,6 @@
 namespace civic::game {
 namespace {
 
-using nlohmann::json;
-
 constexpr std::string_view KindsText = "CarsSpeedMultiplier, ProblemSolvingTime, DetectProblemFaster or RevenueIncrease";
 
 bool IsKind(std::string_view kind)
@@ -25,24 +24,13 @@ bool IsKind(std::string_view kind)
         || kind == "RevenueIncrease";
 }
 
-std::optional<float> ReadPositive(const JsonNode& node)
-{
-    auto value = node.AsFloat();
-    if (value && *value <= 0) {
-        node.Report("must be positive");
-        return std::nullopt;
-    }
-    return value;
-}
-
 class UpgradesReader {
 public:
-    explicit UpgradesReader(const UpgradesContentLoader::Context& context) : _c(context) {}
+    explicit UpgradesReader(ContentLoadContext& context) : _c(context) {}
 
     void Read(const JsonNode& root)
     {
-        if (auto version = root.Field("version").AsInt(); version && *version != 1)
-            root.Field("version").Report(fmt::format("unsupported version {} (this game reads version 1)", *version));
+        root.CheckVersion();
         auto upgrades = root.Field("upgrades").Elements();
         auto catalogues = root.Field("catalogues").Elements();
         root.RejectUnknownFields();
@@ -59,30 +47,16 @@ private:
     {
         if (!node.ExpectObject())
             return;
-        auto idNode = node.Field("id");
-        auto id = idNode.AsName();
-        if (id) {
+        // A repeated id was declared by its first use already.
+        auto id = node.Field("id").AsUniqueName("upgrade id", _upgradeIds);
+        if (id)
             _declaredUpgrades.insert(*id);
-            if (auto [other, inserted] = _upgradeIds.emplace(*id, idNode.Path()); !inserted) {
-                idNode.Report(fmt::format("duplicate upgrade id '{}' (also at {})", *id, other->second));
-                id.reset();
-            }
-        }
         auto guid = _c.ReadGuid(node.Field("guid"));
         UpgradeItemData::Texts texts;
         bool ok = true;
-        if (auto name = node.Field("name").AsName())
-            texts.Name = *name;
-        else
-            ok = false;
-        if (auto icon = node.Field("icon").AsName())
-            texts.Icon = *icon;
-        else
-            ok = false;
-        if (auto description = node.Field("description").AsName())
-            texts.Description = *description;
-        else
-            ok = false;
+        Take(node.Field("name").AsName(), texts.Name, ok);
+        Take(node.Field("icon").AsName(), texts.Icon, ok);
+        Take(node.Field("description").AsName(), texts.Description, ok);
 
         std::shared_ptr<const UpgradeItemData> asset;
         auto kindNode = node.Field("kind");
@@ -101,24 +75,20 @@ private:
                                                       UpgradeItemData::Texts texts)
     {
         if (kind == "ProblemSolvingTime") {
-            auto value = ReadPositive(node.Field("loadingTimeReduction"));
+            auto value = node.Field("loadingTimeReduction").AsPositiveFloat();
             return value ? std::make_shared<ProblemSolvingTimeItemData>(std::move(guid), std::move(texts), *value) : nullptr;
         }
         if (kind == "DetectProblemFaster") {
-            auto value = ReadPositive(node.Field("detectReduction"));
+            auto value = node.Field("detectReduction").AsPositiveFloat();
             return value ? std::make_shared<DetectProblemFasterItemData>(std::move(guid), std::move(texts), *value) : nullptr;
         }
         if (kind == "RevenueIncrease") {
-            auto value = ReadPositive(node.Field("revenueMultiplier"));
+            auto value = node.Field("revenueMultiplier").AsPositiveFloat();
             return value ? std::make_shared<RevenueIncreaseItemData>(std::move(guid), std::move(texts), *value) : nullptr;
         }
-        auto speed = ReadPositive(node.Field("speedMultiplier"));
+        auto speed = node.Field("speedMultiplier").AsPositiveFloat();
         auto indexNode = node.Field("stationIndex");
-        auto index = indexNode.AsInt();
-        if (index && *index < 1) {
-            indexNode.Report("must be at least 1");
-            index.reset();
-        }
+        auto index = indexNode.AsIntAtLeast(1);
         auto fractionNode = node.Field("fraction");
         std::shared_ptr<const FractionConfig> fraction;
         if (auto fractionId = fractionNode.AsName()) {
@@ -150,14 +120,7 @@ private:
         if (!node.ExpectObject())
             return;
         bool ok = true;
-        auto idNode = node.Field("id");
-        auto id = idNode.AsName();
-        if (id) {
-            if (auto [other, inserted] = _catalogueIds.emplace(*id, idNode.Path()); !inserted) {
-                idNode.Report(fmt::format("duplicate catalogue id '{}' (also at {})", *id, other->second));
-                ok = false;
-            }
-        }
+        auto id = node.Field("id").AsUniqueName("catalogue id", _catalogueIds);
         auto guid = _c.ReadGuid(node.Field("guid"));
         auto catalogue = std::make_shared<UpgradesItemDataContainer>(guid.value_or(kit::GUID()));
 
@@ -254,12 +217,7 @@ private:
         }
         ok = ok && zone;
 
-        auto priceNode = node.Field("price");
-        auto price = priceNode.AsNumber();
-        if (price && *price < 0) {
-            priceNode.Report("must not be negative");
-            price.reset();
-        }
+        auto price = node.Field("price").AsNonNegative();
         ok = ok && price;
         node.RejectUnknownFields();
         if (ok)
@@ -267,17 +225,17 @@ private:
         return ok;
     }
 
-    const UpgradesContentLoader::Context& _c;
-    std::map<std::string, std::string, std::less<>> _upgradeIds;
+    ContentLoadContext& _c;
+    JsonNode::SeenIds _upgradeIds;
     std::set<std::string, std::less<>> _declaredUpgrades;
-    std::map<std::string, std::string, std::less<>> _catalogueIds;
+    JsonNode::SeenIds _catalogueIds;
     std::map<std::string, std::string, std::less<>> _zoneCatalogues;
     std::map<std::string, std::string, std::less<>> _offered;
 };
 
 } // namespace
 
-void UpgradesContentLoader::Load(const json& document, const Context& context)
+void UpgradesContentLoader::Load(const nlohmann::json& document, ContentLoadContext& context)
 {
     JsonNode root(document, File, context.Errors);
     if (!root.ExpectObject())

@@ -3,10 +3,10 @@
 #include "engine/GameObject.hpp"
 #include "engine/Transform.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "engine/world/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 #include "game/stations/StationPanelUI.hpp"
 #include "game/stations/StationPlace.hpp"
-#include "game/upgrades/UpgradesItemMenuUI.hpp"
+#include "game/shop/UpgradesItemMenuUI.hpp"
 #include "kit/EventManager.hpp"
 
 namespace civic::game {

@@ -4,10 +4,11 @@
 #include "engine/Transform.hpp"
 #include "engine/animation/SkeletonAnimation.hpp"
 #include "engine/ui/Image.hpp"
-#include "game/flow/GameplayManager.hpp"
-#include "game/flow/SaveManager.hpp"
+#include "game/city/City.hpp"
+#include "game/economy/Wallets.hpp"
+#include "game/save/SaveManager.hpp"
 #include "game/hud/CoinProgressBarUI.hpp"
-#include "game/hud/SkeletonArt.hpp"
+#include "game/widgets/SkeletonArt.hpp"
 #include "kit/EventManager.hpp"
 
 namespace civic::game {
@@ -61,7 +62,7 @@ void LevelProgressBarUI::DestroyCoins()
 
 void LevelProgressBarUI::Initialize()
 {
-    GameplayManager* manager = GameplayManager::HasInstance() ? GameplayManager::Instance() : nullptr;
+    City* manager = City::HasInstance() ? City::Instance() : nullptr;
     _maxUpgrades = manager ? manager->GetTotalUpgradesCount() : 0;
     _currentUpgradesCount = manager ? manager->GetCurrentUpgradesCount() : 0;
     RefreshFill();
@@ -86,7 +87,7 @@ void LevelProgressBarUI::OnStationUpgraded(const kit::GameEvents::StationUpgrade
 
 void LevelProgressBarUI::UpdateOnUpgrade()
 {
-    _currentUpgradesCount = GameplayManager::HasInstance() ? GameplayManager::Instance()->GetCurrentUpgradesCount() : 0;
+    _currentUpgradesCount = City::HasInstance() ? City::Instance()->GetCurrentUpgradesCount() : 0;
     RefreshFill();
     for (std::size_t i = 0; i < _coins.size(); ++i) {
         const int index = static_cast<int>(i);
@@ -101,8 +102,8 @@ void LevelProgressBarUI::UpdateOnUpgrade()
 
 void LevelProgressBarUI::Reward(int index)
 {
-    if (GameplayManager::HasInstance())
-        GameplayManager::Instance()->AddMoney(RewardFor(index));
+    if (Wallets::HasInstance())
+        Wallets::Instance()->AddMoney(RewardFor(index));
     if (auto* art = _rewardArt.Get())
         PlayArtAnimation(*art, RewardAnimationName, false);
 }

@@ -1,6 +1,6 @@
 #include "game/hud/TopPanelUI.hpp"
 
-#include "game/flow/GameplayManager.hpp"
+#include "game/economy/Wallets.hpp"
 #include "game/hud/CurrencyItemUI.hpp"
 
 namespace civic::game {
@@ -16,27 +16,27 @@ void Show(const engine::Ref<CurrencyItemUI>& item, double amount)
 
 void TopPanelUI::Start()
 {
-    if (!GameplayManager::HasInstance())
+    if (!Wallets::HasInstance())
         return;
-    GameplayManager& manager = *GameplayManager::Instance();
-    manager.Currency().AmountChanged().Add(CashHandler());
-    manager.Gems().AmountChanged().Add(GemsHandler());
-    manager.Stars().AmountChanged().Add(StarsHandler());
+    Wallets& manager = *Wallets::Instance();
+    manager.CashChanged().Add(CashHandler());
+    manager.GemsChanged().Add(GemsHandler());
+    manager.StarsChanged().Add(StarsHandler());
     _isListening = true;
-    OnCashAmountChanged(manager.Currency().Amount());
+    OnCashAmountChanged(manager.Cash().Amount());
     OnGemsAmountChanged(manager.Gems().Amount());
     OnStarsAmountChanged(manager.Stars().Amount());
 }
 
 void TopPanelUI::OnDestroy()
 {
-    if (!_isListening || !GameplayManager::HasInstance())
+    if (!_isListening || !Wallets::HasInstance())
         return;
     _isListening = false;
-    GameplayManager& manager = *GameplayManager::Instance();
-    manager.Currency().AmountChanged().Remove(CashHandler());
-    manager.Gems().AmountChanged().Remove(GemsHandler());
-    manager.Stars().AmountChanged().Remove(StarsHandler());
+    Wallets& manager = *Wallets::Instance();
+    manager.CashChanged().Remove(CashHandler());
+    manager.GemsChanged().Remove(GemsHandler());
+    manager.StarsChanged().Remove(StarsHandler());
 }
 
 void TopPanelUI::OnCashAmountChanged(double amount) { Show(_cashItemUI, amount); }

@@ -2,7 +2,7 @@
 
 #include "engine/GameObject.hpp"
 #include "engine/Log.hpp"
-#include "engine/world/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 #include "engine/world/Collider2D.hpp"
 #include "game/input/UIExtension.hpp"
 

@@ -17,16 +17,16 @@
 #include "game/camera/WorldMapCameraController.hpp"
 #include "game/camera/WorldMapCameraPinchZoom.hpp"
 #include "game/content/CityMap.hpp"
-#include "game/flow/PlayBuyButtonSound.hpp"
-#include "game/hud/ButtonAnimationUI.hpp"
+#include "game/media/PlayBuyButtonSound.hpp"
+#include "game/widgets/ButtonAnimationUI.hpp"
 #include "game/scenes/AnimatedButtonArt.hpp"
 #include "game/scenes/GameplaySceneArt.hpp"
 #include "game/scenes/LayoutShapes.hpp"
 #include "game/stations/StationPlace.hpp"
-#include "game/traffic/UnlockAreaPlacement.hpp"
-#include "game/traffic/UnlockAreaUI.hpp"
-#include "game/traffic/UnlockAreas.hpp"
-#include "game/traffic/Zone.hpp"
+#include "game/city/UnlockAreaPlacement.hpp"
+#include "game/city/UnlockAreaUI.hpp"
+#include "game/city/UnlockAreas.hpp"
+#include "game/city/Zone.hpp"
 #include "kit/CanvasGroupUtilities.hpp"
 
 #include <string>
@@ -75,8 +75,9 @@ engine::Text& PriceTag(RectTransform& canvas)
     LayoutShapes::Box(rect, "CashIcon", Color::White(), {-PriceTagSize.x / 2 + PriceIconSize / 2 + 8, 0},
                       {PriceIconSize, PriceIconSize}, "icon_cash")
         .SetPreserveAspect(true);
-    return LayoutShapes::Label(rect, "Price", "", PriceFontSize, PriceInk, {PriceIconSize / 2 + 4, 0},
-                               {PriceTagSize.x - PriceIconSize - 24, PriceTagSize.y});
+    return LayoutShapes::Label(rect, "Price", "",
+                               {.FontSize = PriceFontSize, .Color = PriceInk, .Position = {PriceIconSize / 2 + 4, 0},
+                                .Size = {PriceTagSize.x - PriceIconSize - 24, PriceTagSize.y}});
 }
 
 ButtonAnimationUI& BuyButton(RectTransform& canvas, UnlockAreaPlacement& placement)
@@ -85,7 +86,7 @@ ButtonAnimationUI& BuyButton(RectTransform& canvas, UnlockAreaPlacement& placeme
                                                 BuyFontSize, BuyInk);
     button.GetGameObject().AddComponent<PlayBuyButtonSound>();
     LayoutShapes::Centred(LayoutShapes::RectOf(button), {0, BuyButtonY}, BuyButtonSize);
-    button.OnClick().Add(engine::Delegate<void()>(&placement, &UnlockAreaPlacement::Buy));
+    button.OnClick().Add(engine::Delegate<void()>(&placement, &UnlockAreaPlacement::BuyFromButton));
     auto& widget = AnimatedButtonArt::Animate<ButtonAnimationUI>(button);
     // Shown by the placement once the area is offered.
     button.GetGameObject().SetActive(false);
@@ -144,8 +145,9 @@ UnlockAreaUI& BuildBanner(engine::Application& app)
         engine::SkeletonResourcePath(GameplaySceneArt::AreaUnlockedBannerSkeleton));
     if (!data.empty())
         art.SetSkeletonData(data.front());
-    LayoutShapes::Label(ribbon, "Title", std::string(AreaPlacementLayout::BannerTitle), TitleFontSize, TitleInk,
-                        {0, TitleYOnRibbon}, TitleSize);
+    LayoutShapes::Label(ribbon, "Title", std::string(AreaPlacementLayout::BannerTitle),
+                        {.FontSize = TitleFontSize, .Color = TitleInk, .Position = {0, TitleYOnRibbon},
+                         .Size = TitleSize});
 
     auto& banner = object.AddComponent<UnlockAreaUI>();
     banner.SetCanvasGroup(&group);

@@ -13,12 +13,12 @@
 #include "engine/video/VideoPlayer.hpp"
 #include "engine/video/VideoSurface.hpp"
 #include "game/content/MediaContent.hpp"
-#include "game/flow/AudioManager.hpp"
-#include "game/flow/GameplayManager.hpp"
-#include "game/flow/PlayButtonSound.hpp"
-#include "game/flow/SoundToggle.hpp"
-#include "game/flow/VideoPanel.hpp"
-#include "game/hud/TweenButtonAnimation.hpp"
+#include "game/media/AudioManager.hpp"
+#include "game/gameplay/GameplayManager.hpp"
+#include "game/media/PlayButtonSound.hpp"
+#include "game/media/SoundToggle.hpp"
+#include "game/media/VideoPanel.hpp"
+#include "game/widgets/TweenButtonAnimation.hpp"
 #include "game/scenes/LayoutShapes.hpp"
 
 namespace civic::game {

@@ -7,12 +7,12 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiFactory.hpp"
-#include "game/flow/AdsManager.hpp"
-#include "game/flow/DoubleIncomeRewardButton.hpp"
-#include "game/flow/LoadScene.hpp"
-#include "game/flow/PlayButtonSound.hpp"
-#include "game/flow/RewardedVideoButton.hpp"
-#include "game/hud/TweenButtonAnimation.hpp"
+#include "game/ads/AdsManager.hpp"
+#include "game/ads/DoubleIncomeRewardButton.hpp"
+#include "game/boot/LoadScene.hpp"
+#include "game/media/PlayButtonSound.hpp"
+#include "game/ads/RewardedVideoButton.hpp"
+#include "game/widgets/TweenButtonAnimation.hpp"
 #include "game/scenes/LayoutShapes.hpp"
 
 #include <string>
@@ -53,7 +53,9 @@ DoubleIncomeRewardButton& BoostButtonLayout::Build(engine::Application& app, Rec
     ring.SetFillAmount(0);
     LayoutShapes::Box(rect, "Badge", Color::White(), BadgePosition, BadgeSize, "reward_x2").SetPreserveAspect(true);
     auto& timer =
-        LayoutShapes::Label(rect, "TimerText", "", TimerFontSize, Color::White(), TimerTextPosition, TimerTextSize);
+        LayoutShapes::Label(rect, "TimerText", "",
+                            {.FontSize = TimerFontSize, .Color = Color::White(), .Position = TimerTextPosition,
+                             .Size = TimerTextSize});
 
     object.AddComponent<TweenButtonAnimation>();
     auto& video = object.AddComponent<RewardedVideoButton>();

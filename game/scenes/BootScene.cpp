@@ -4,7 +4,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/flow/LoadScene.hpp"
+#include "game/boot/LoadScene.hpp"
 #include "game/scenes/SceneUi.hpp"
 
 #include <array>
@@ -79,9 +79,11 @@ void BootScene::Build(engine::Application& app, const BootSceneData& data)
     SceneUi::Panel(canvas, "UpperSky", UpperSky, {0, 0.55f}, {1, 1});
     BuildSkyline(canvas);
 
-    SceneUi::Label(canvas, "Title", Title, 160, TitleColor, {0.5f, 0.5f}, {0, 440}, {1000, 220}, true);
+    SceneUi::Label(canvas, "Title", Title,
+                   {.FontSize = 160, .Color = TitleColor, .Position = {0, 440}, .Size = {1000, 220}, .Bold = true});
     SceneUi::Box(canvas, "TitleAccent", Accent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 318}, {180, 12});
-    SceneUi::Label(canvas, "Tagline", "Run the city's services", 54, Tagline, {0.5f, 0.5f}, {0, 240}, {1000, 80});
+    SceneUi::Label(canvas, "Tagline", "Run the city's services",
+                   {.FontSize = 54, .Color = Tagline, .Position = {0, 240}, .Size = {1000, 80}});
 
     auto& frame = SceneUi::Box(canvas, "LoadingBar", BarFrame, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -150},
                                {BarSize.x + 2 * BarBorder, BarSize.y + 2 * BarBorder});
@@ -91,7 +93,8 @@ void BootScene::Build(engine::Application& app, const BootSceneData& data)
     fill.SetFillOrigin(0);
     fill.SetFillAmount(data.Delay > 0 ? LoadScene::InitialTime / data.Delay : 1);
 
-    SceneUi::Label(canvas, "Loading", LoadingCaption, 48, Caption, {0.5f, 0.5f}, {0, -250}, {600, 70});
+    SceneUi::Label(canvas, "Loading", LoadingCaption,
+                   {.FontSize = 48, .Color = Caption, .Position = {0, -250}, .Size = {600, 70}});
 
     auto& controller = app.CreateGameObject("LoadScene").AddComponent<LoadScene>();
     controller.SetIndex(data.Index);

@@ -41,7 +41,9 @@ CurrencyItemUI& Counter(RectTransform& bar, std::string name, std::string icon, 
                       std::move(icon))
         .SetPreserveAspect(true);
     auto& amount =
-        LayoutShapes::Label(pillRect, "Amount", "", PillFontSize, Ink, {40, 0}, {PillSize.x - 110, PillSize.y});
+        LayoutShapes::Label(pillRect, "Amount", "",
+                            {.FontSize = PillFontSize, .Color = Ink, .Position = {40, 0},
+                             .Size = {PillSize.x - 110, PillSize.y}});
     auto& item = pill.GetGameObject().AddComponent<CurrencyItemUI>();
     item.SetCurrencyAmountTextField(&amount);
     return item;

@@ -23,8 +23,7 @@ struct ContentDatabase;
 /// camera that carries the world-map controller, the gesture handler and the pop-up adjuster, fed by
 /// the city's camera record; each station place is tappable through its collider. Buildings, houses, cars, clouds
 /// and problem markers have renderers, and the UI that stands on the map (problem bars, land signs,
-/// coin texts) shares one world-space canvas, while each car carries its own for its two bars. The
-/// map's ground and streets are not drawn yet.
+/// coin texts) shares one world-space canvas, while each car carries its own for its two bars.
 ///
 /// The objects are created inside the scene batch of `LoadSceneNow`, so every manager registers
 /// before the other objects wake; the gameplay manager's start sequence then restores the saved
@@ -38,8 +37,7 @@ public:
     /// its station data, the locations its fractions).
     static void Build(engine::Application& app, const ContentDatabase& content);
 
-    /// Registers the scene at `GameplaySceneIndex`, replacing what was registered there; the
-    /// registration keeps `content` alive.
+    /// Registers the scene at `GameplaySceneIndex`; the registration keeps `content` alive.
     static void Register(engine::Application& app, std::shared_ptr<const ContentDatabase> content);
 };
 

@@ -4,12 +4,12 @@
 #include "engine/animation/SkeletonData.hpp"
 #include "game/cards/FractionConfig.hpp"
 #include "game/content/ContentDatabase.hpp"
-#include "game/hud/CurrencyExplosionAnimationUI.hpp"
+#include "game/widgets/CurrencyExplosionAnimationUI.hpp"
 #include "game/tasks/TaskItemUI.hpp"
 #include "game/traffic/CarAnimationNames.hpp"
 #include "game/traffic/Location.hpp"
-#include "game/traffic/UnlockAreaUI.hpp"
-#include "game/traffic/Zone.hpp"
+#include "game/city/UnlockAreaUI.hpp"
+#include "game/city/Zone.hpp"
 
 #include <array>
 #include <memory>

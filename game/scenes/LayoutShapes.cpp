@@ -47,15 +47,14 @@ engine::Image& LayoutShapes::Box(RectTransform& parent, std::string name, engine
     return image;
 }
 
-engine::Text& LayoutShapes::Label(RectTransform& parent, std::string name, std::string text, float fontSize,
-                                  engine::Color color, Vec2 position, Vec2 size, bool bold,
-                                  engine::TextAnchor alignment)
+engine::Text& LayoutShapes::Label(RectTransform& parent, std::string name, std::string text,
+                                  const LabelSettings& settings)
 {
-    auto& label = engine::CreateText(parent, std::move(name), std::move(text), fontSize);
-    Centred(RectOf(label), position, size);
-    label.SetColor(color);
-    label.SetBold(bold);
-    label.SetAlignment(alignment);
+    auto& label = engine::CreateText(parent, std::move(name), std::move(text), settings.FontSize);
+    Centred(RectOf(label), settings.Position, settings.Size);
+    label.SetColor(settings.Color);
+    label.SetBold(settings.Bold);
+    label.SetAlignment(settings.Alignment);
     label.SetRaycastTarget(false);
     return label;
 }

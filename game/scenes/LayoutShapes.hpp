@@ -36,10 +36,19 @@ public:
     /// A rectangle tinted `color`, drawing `sprite` when one is named, centred.
     static engine::Image& Box(engine::RectTransform& parent, std::string name, engine::Color color,
                               engine::Vec2 position, engine::Vec2 size, std::string sprite = {});
+    /// How a label reads and where it sits: centred at `Position`, `Size` big.
+    struct LabelSettings {
+        float FontSize = 0;
+        engine::Color Color;
+        engine::Vec2 Position;
+        engine::Vec2 Size;
+        bool Bold = true;
+        engine::TextAnchor Alignment = engine::TextAnchor::MiddleCenter;
+    };
+
     /// A line of text, centred.
-    static engine::Text& Label(engine::RectTransform& parent, std::string name, std::string text, float fontSize,
-                               engine::Color color, engine::Vec2 position, engine::Vec2 size, bool bold = true,
-                               engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+    static engine::Text& Label(engine::RectTransform& parent, std::string name, std::string text,
+                               const LabelSettings& settings);
 
     /// A button that shows `sprite` with its own label switched off, so that what is drawn on it is
     /// all there is to see; placed where the button factory puts it.

@@ -53,21 +53,20 @@ engine::Image& SceneUi::Box(engine::Transform& parent, std::string name, engine:
     return image;
 }
 
-engine::Text& SceneUi::Label(engine::Transform& parent, std::string name, std::string text, float fontSize,
-                             engine::Color color, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
-                             bool bold)
+engine::Text& SceneUi::Label(engine::Transform& parent, std::string name, std::string text,
+                             const LabelSettings& settings)
 {
     auto& object = Element(parent, std::move(name));
     auto* rect = object.GetTransformAs<engine::RectTransform>();
-    rect->SetAnchors(anchor, anchor);
+    rect->SetAnchors(settings.Anchor, settings.Anchor);
     rect->SetPivot({0.5f, 0.5f});
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(settings.Size);
+    rect->SetAnchoredPosition(settings.Position);
     auto& label = object.AddComponent<engine::Text>();
     label.SetText(std::move(text));
-    label.SetFontSize(fontSize);
-    label.SetColor(color);
-    label.SetBold(bold);
+    label.SetFontSize(settings.FontSize);
+    label.SetColor(settings.Color);
+    label.SetBold(settings.Bold);
     label.SetWrap(true);
     label.SetRaycastTarget(false);
     return label;

@@ -27,10 +27,20 @@ public:
     /// A flat rectangle of `size` whose pivot `pivot` sits at the anchor point plus `position`.
     static engine::Image& Box(engine::Transform& parent, std::string name, engine::Color color, engine::Vec2 anchor,
                               engine::Vec2 pivot, engine::Vec2 position, engine::Vec2 size);
-    /// A centred label of `size` at the anchor point plus `position`.
-    static engine::Text& Label(engine::Transform& parent, std::string name, std::string text, float fontSize,
-                               engine::Color color, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
-                               bool bold = false);
+    /// How a label reads and where it sits: centred at the `Anchor` point (fractions of the parent)
+    /// plus `Position`, `Size` big.
+    struct LabelSettings {
+        float FontSize = 0;
+        engine::Color Color;
+        engine::Vec2 Anchor{0.5f, 0.5f};
+        engine::Vec2 Position;
+        engine::Vec2 Size;
+        bool Bold = false;
+    };
+
+    /// A wrapping line of text.
+    static engine::Text& Label(engine::Transform& parent, std::string name, std::string text,
+                               const LabelSettings& settings);
 };
 
 } // namespace civic::game

@@ -9,16 +9,16 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiFactory.hpp"
 #include "engine/ui/VerticalLayoutGroup.hpp"
-#include "game/flow/PlayButtonSound.hpp"
-#include "game/flow/PlayBuyButtonSound.hpp"
-#include "game/hud/ButtonAnimationUI.hpp"
-#include "game/hud/LongPressButtonAnimationUI.hpp"
-#include "game/hud/StarIconUI.hpp"
+#include "game/media/PlayButtonSound.hpp"
+#include "game/media/PlayBuyButtonSound.hpp"
+#include "game/widgets/ButtonAnimationUI.hpp"
+#include "game/widgets/LongPressButtonAnimationUI.hpp"
+#include "game/widgets/StarIconUI.hpp"
 #include "game/scenes/AnimatedButtonArt.hpp"
 #include "game/scenes/LayoutShapes.hpp"
 #include "game/stations/PanelBonusItemUI.hpp"
 #include "game/stations/StationPanelUI.hpp"
-#include "game/upgrades/ExtraUpgradePopUpUI.hpp"
+#include "game/widgets/ExtraUpgradePopUpUI.hpp"
 
 #include <memory>
 #include <utility>
@@ -47,7 +47,9 @@ engine::Text& PriceOn(RectTransform& face)
     // Prices run from "3" to "999.99k"; the pair sits a little left of centre to suit both.
     LayoutShapes::Box(face, "CashIcon", Color::White(), {-90, 8}, {IconSize, IconSize}, "icon_cash")
         .SetPreserveAspect(true);
-    return LayoutShapes::Label(face, "Price", "", 60, Ink, {106, 8}, {280, 110}, true, engine::TextAnchor::MiddleLeft);
+    return LayoutShapes::Label(face, "Price", "",
+                               {.FontSize = 60, .Color = Ink, .Position = {106, 8}, .Size = {280, 110},
+                                .Alignment = engine::TextAnchor::MiddleLeft});
 }
 
 RectTransform& Row(RectTransform& parent, std::string name, Vec2 position, Vec2 size, float spacing)
@@ -116,7 +118,8 @@ void BuildUnlockedSection(RectTransform& card, StationPanelUI::Elements& e)
     auto& unlocked = LayoutShapes::Rect(card, "UnlockedPanel", {0, -40}, {CardSize.x, CardSize.y - 160});
     e.UnlockedPanel = &unlocked.GetGameObject();
 
-    e.TitleText = &LayoutShapes::Label(unlocked, "TitleText", "", 64, Ink, {0, 270}, {800, 90}, true);
+    e.TitleText = &LayoutShapes::Label(unlocked, "TitleText", "",
+                                       {.FontSize = 64, .Color = Ink, .Position = {0, 270}, .Size = {800, 90}});
 
     e.StarContainer = &Row(unlocked, "StarContainer", {0, 175}, {800, StarSize}, 16);
     e.StarTemplate = StarTemplate();
@@ -129,12 +132,14 @@ void BuildUnlockedSection(RectTransform& card, StationPanelUI::Elements& e)
 
     LayoutShapes::Box(unlocked, "RevenueIcon", Color::White(), {-330, -10}, {IconSize, IconSize}, "icon_revenue")
         .SetPreserveAspect(true);
-    e.RevenueText = &LayoutShapes::Label(unlocked, "RevenueText", "", 56, Ink, {-140, -10}, {280, 80}, true,
-                                         engine::TextAnchor::MiddleLeft);
+    e.RevenueText = &LayoutShapes::Label(unlocked, "RevenueText", "",
+                                         {.FontSize = 56, .Color = Ink, .Position = {-140, -10}, .Size = {280, 80},
+                                          .Alignment = engine::TextAnchor::MiddleLeft});
     LayoutShapes::Box(unlocked, "RecycleTimeIcon", Color::White(), {90, -10}, {IconSize, IconSize}, "icon_timer")
         .SetPreserveAspect(true);
-    e.RecycleTimeText = &LayoutShapes::Label(unlocked, "RecycleTimeText", "", 56, Ink, {280, -10}, {280, 80}, true,
-                                             engine::TextAnchor::MiddleLeft);
+    e.RecycleTimeText = &LayoutShapes::Label(unlocked, "RecycleTimeText", "",
+                                             {.FontSize = 56, .Color = Ink, .Position = {280, -10}, .Size = {280, 80},
+                                              .Alignment = engine::TextAnchor::MiddleLeft});
 
     e.BonusItemsContainer = &Row(unlocked, "BonusItemsContainer", {0, -112}, {800, BonusIconSize}, 20);
     e.BonusItemTemplate = BonusItemTemplate();
@@ -147,8 +152,8 @@ void BuildUnlockedSection(RectTransform& card, StationPanelUI::Elements& e)
     e.UpgradePriceText = &PriceOn(pricePanel);
     auto& maxPanel = LayoutShapes::Rect(unlocked, "MaxLevelPanel", {0, -272}, ButtonSize);
     e.MaxLevelPanel = &maxPanel.GetGameObject();
-    LayoutShapes::Label(maxPanel, "MaxLevelText", std::string(StationPanelLayout::MaxLevelNote), 60, RewardInk,
-                        {0, 0}, {460, 130}, true);
+    LayoutShapes::Label(maxPanel, "MaxLevelText", std::string(StationPanelLayout::MaxLevelNote),
+                        {.FontSize = 60, .Color = RewardInk, .Position = {0, 0}, .Size = {460, 130}});
 }
 
 } // namespace
@@ -171,7 +176,8 @@ StationPanelUI& StationPanelLayout::Build(engine::RectTransform& canvas)
     auto& cardRect = *card.GetRectTransform();
 
     e.DescriptionText =
-        &LayoutShapes::Label(cardRect, "DescriptionText", "", 58, Ink, {0, CardSize.y / 2 - 80}, {760, 90}, true);
+        &LayoutShapes::Label(cardRect, "DescriptionText", "",
+                             {.FontSize = 58, .Color = Ink, .Position = {0, CardSize.y / 2 - 80}, .Size = {760, 90}});
     auto& close = LayoutShapes::PictureButton(cardRect, "CloseButton", "icon_close",
                                               {CardSize.x / 2 - 70, CardSize.y / 2 - 70}, {96, 96});
     close.OnClick().Add(engine::Delegate<void()>(&panel, &StationPanelUI::Hide));

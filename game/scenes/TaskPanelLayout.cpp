@@ -12,10 +12,10 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiFactory.hpp"
 #include "engine/ui/VerticalLayoutGroup.hpp"
-#include "game/flow/PlayButtonSound.hpp"
-#include "game/hud/ButtonTaskAnimationUI.hpp"
-#include "game/hud/NotificationIconUI.hpp"
-#include "game/hud/TweenButtonAnimation.hpp"
+#include "game/media/PlayButtonSound.hpp"
+#include "game/widgets/ButtonTaskAnimationUI.hpp"
+#include "game/widgets/NotificationIconUI.hpp"
+#include "game/widgets/TweenButtonAnimation.hpp"
 #include "game/scenes/AnimatedButtonArt.hpp"
 #include "game/scenes/LayoutShapes.hpp"
 #include "game/scenes/SceneUi.hpp"
@@ -64,8 +64,9 @@ engine::Prefab RowTemplate(std::shared_ptr<const engine::SkeletonData> rewardArt
         LayoutShapes::Box(rect, "Rim", RowRim, {0, 0}, RowSize);
         LayoutShapes::Box(rect, "Face", RowColor, {0, 4}, {RowSize.x - 12, RowSize.y - 16});
 
-        item.SetTaskNameText(&LayoutShapes::Label(rect, "TaskNameText", "", 38, Ink, {-135, 68}, {560, 70}, true,
-                                                  engine::TextAnchor::MiddleLeft));
+        item.SetTaskNameText(&LayoutShapes::Label(rect, "TaskNameText", "",
+                                                  {.FontSize = 38, .Color = Ink, .Position = {-135, 68},
+                                                   .Size = {560, 70}, .Alignment = engine::TextAnchor::MiddleLeft}));
 
         // Title and bar end short of the button.
         constexpr Vec2 barSize{540, 48};
@@ -75,21 +76,25 @@ engine::Prefab RowTemplate(std::shared_ptr<const engine::SkeletonData> rewardArt
         fill.SetFillMethod(engine::FillMethod::Horizontal);
         fill.SetFillOrigin(0);
         item.SetFillImage(&fill);
-        item.SetTaskAmountText(&LayoutShapes::Label(rect, "TaskAmountText", "", 36, Color::White(), barAt, barSize));
+        item.SetTaskAmountText(&LayoutShapes::Label(rect, "TaskAmountText", "",
+                                                    {.FontSize = 36, .Color = Color::White(), .Position = barAt,
+                                                     .Size = barSize}));
 
         constexpr Vec2 gemAt{-380, -78};
         auto& gem = LayoutShapes::Box(rect, "RewardIconImage", Color::White(), gemAt, {72, 72});
         gem.SetPreserveAspect(true);
         item.SetRewardIconImage(&gem);
-        item.SetRewardAmountText(&LayoutShapes::Label(rect, "RewardAmountText", "", 48, GemInk,
-                                                      {gemAt.x + 170, gemAt.y}, {260, 72}, true,
-                                                      engine::TextAnchor::MiddleLeft));
+        item.SetRewardAmountText(&LayoutShapes::Label(rect, "RewardAmountText", "",
+                                                      {.FontSize = 48, .Color = GemInk,
+                                                       .Position = {gemAt.x + 170, gemAt.y}, .Size = {260, 72},
+                                                       .Alignment = engine::TextAnchor::MiddleLeft}));
 
         auto& button = LayoutShapes::PictureButton(rect, "ClaimButton", "button_grey",
                                                    {RowSize.x / 2 - ClaimButtonSize.x / 2 - 30, 0}, ClaimButtonSize,
                                                    true);
-        auto& text = LayoutShapes::Label(LayoutShapes::RectOf(button), "ButtonText", "", 50, Color::White(), {0, 6},
-                                         ClaimButtonSize);
+        auto& text = LayoutShapes::Label(LayoutShapes::RectOf(button), "ButtonText", "",
+                                         {.FontSize = 50, .Color = Color::White(), .Position = {0, 6},
+                                          .Size = ClaimButtonSize});
         auto& claim = AnimatedButtonArt::Animate<ButtonTaskAnimationUI>(button);
         claim.SetButtonText(&text);
         item.SetClaimButton(&claim);
@@ -136,8 +141,9 @@ TaskPanelUI& BuildPanel(engine::Application& app, RectTransform*& rows)
     face.SetRaycastTarget(true);
     const float headerY = CardSize.y / 2 - HeaderHeight / 2 - 20;
     LayoutShapes::Box(card, "Header", Color::White(), {0, headerY}, {CardSize.x - 60, HeaderHeight}, "panel_header");
-    LayoutShapes::Label(card, "Title", std::string(TaskPanelLayout::Title), 76, Color::White(), {0, headerY + 8},
-                        {600, HeaderHeight});
+    LayoutShapes::Label(card, "Title", std::string(TaskPanelLayout::Title),
+                        {.FontSize = 76, .Color = Color::White(), .Position = {0, headerY + 8},
+                         .Size = {600, HeaderHeight}});
     auto& closeButton = LayoutShapes::PictureButton(card, "CloseButton", "icon_close",
                                                     {CardSize.x / 2 - 70, CardSize.y / 2 - 70}, {110, 110}, true);
     closeButton.OnClick().Add(close);

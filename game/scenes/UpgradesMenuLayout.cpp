@@ -11,14 +11,14 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiFactory.hpp"
 #include "engine/ui/VerticalLayoutGroup.hpp"
-#include "game/flow/PlayButtonSound.hpp"
-#include "game/flow/PlayBuyButtonSound.hpp"
-#include "game/hud/NotificationIconUI.hpp"
-#include "game/hud/TweenButtonAnimation.hpp"
+#include "game/media/PlayButtonSound.hpp"
+#include "game/media/PlayBuyButtonSound.hpp"
+#include "game/widgets/NotificationIconUI.hpp"
+#include "game/widgets/TweenButtonAnimation.hpp"
 #include "game/scenes/AnimatedButtonArt.hpp"
 #include "game/scenes/LayoutShapes.hpp"
-#include "game/upgrades/UpgradeItemUI.hpp"
-#include "game/upgrades/UpgradesItemMenuUI.hpp"
+#include "game/shop/UpgradeItemUI.hpp"
+#include "game/shop/UpgradesItemMenuUI.hpp"
 #include "kit/CanvasGroupUtilities.hpp"
 
 #include <memory>
@@ -80,10 +80,13 @@ engine::Prefab CardTemplate(std::shared_ptr<const engine::SkeletonData> buttonAr
         auto& icon = LayoutShapes::Box(rect, "Icon", Color::White(), {-CardSize.x / 2 + 100, 0}, CardIconSize);
         icon.SetPreserveAspect(true);
         // Names up to about 17 letters fit beside the buy button.
-        auto& name = LayoutShapes::Label(rect, "Name", "", 44, Ink, {-40, 48}, {420, 70}, true,
-                                         engine::TextAnchor::MiddleLeft);
-        auto& description = LayoutShapes::Label(rect, "Description", "", 32, SoftInk, {-40, -34}, {420, 104}, false,
-                                                engine::TextAnchor::UpperLeft);
+        auto& name = LayoutShapes::Label(rect, "Name", "",
+                                         {.FontSize = 44, .Color = Ink, .Position = {-40, 48}, .Size = {420, 70},
+                                          .Alignment = engine::TextAnchor::MiddleLeft});
+        auto& description = LayoutShapes::Label(rect, "Description", "",
+                                                {.FontSize = 32, .Color = SoftInk, .Position = {-40, -34},
+                                                 .Size = {420, 104}, .Bold = false,
+                                                 .Alignment = engine::TextAnchor::UpperLeft});
         description.SetWrap(true);
 
         // Caught by an invisible picture, so that the art drawn on it is all there is to see.
@@ -92,8 +95,9 @@ engine::Prefab CardTemplate(std::shared_ptr<const engine::SkeletonData> buttonAr
         auto& art = AnimatedButtonArt::AddTo(button, buttonArt);
         auto& face = LayoutShapes::RectOf(button);
         LayoutShapes::Box(face, "CashIcon", Color::White(), {-78, 6}, {58, 58}, "icon_cash").SetPreserveAspect(true);
-        auto& price = LayoutShapes::Label(face, "Price", "", 46, Ink, {30, 6}, {150, 80}, true,
-                                          engine::TextAnchor::MiddleLeft);
+        auto& price = LayoutShapes::Label(face, "Price", "",
+                                          {.FontSize = 46, .Color = Ink, .Position = {30, 6}, .Size = {150, 80},
+                                           .Alignment = engine::TextAnchor::MiddleLeft});
 
         auto& card = root.AddComponent<UpgradeItemUI>();
         card.SetIcon(&icon);
@@ -152,7 +156,8 @@ UpgradesMenuLayout::Built UpgradesMenuLayout::Build(engine::RectTransform& canva
     const float headerY = PanelSize.y / 2 - HeaderHeight / 2;
     LayoutShapes::Box(panel, "Header", Color::White(), {0, headerY + 6}, {PanelSize.x + 16, HeaderHeight + 20},
                       "panel_header");
-    LayoutShapes::Label(panel, "Title", std::string(Title), 72, TitleInk, {0, headerY + 14}, {600, 110}, true);
+    LayoutShapes::Label(panel, "Title", std::string(Title),
+                        {.FontSize = 72, .Color = TitleInk, .Position = {0, headerY + 14}, .Size = {600, 110}});
     auto& close = LayoutShapes::PictureButton(panel, "CloseButton", "icon_close", {PanelSize.x / 2 - 70, headerY + 14},
                                               {110, 110}, true);
     close.OnClick().Add(engine::Delegate<void()>(&menu, &UpgradesItemMenuUI::HidePanel));
@@ -168,7 +173,9 @@ UpgradesMenuLayout::Built UpgradesMenuLayout::Build(engine::RectTransform& canva
     menu.SetUpgradeItemUITemplate(CardTemplate(BuyButtonArt(app)));
     menu.SetMaxVisibleCards(UpgradesItemMenuUI::DefaultMaxVisibleCards);
 
-    auto& more = LayoutShapes::Label(panel, "MoreOffers", "", 40, SoftInk, {0, listTop - listHeight - 50}, {800, 70});
+    auto& more = LayoutShapes::Label(panel, "MoreOffers", "",
+                                     {.FontSize = 40, .Color = SoftInk, .Position = {0, listTop - listHeight - 50},
+                                      .Size = {800, 70}});
     more.GetGameObject().SetActive(false);
     menu.SetMoreOffersText(&more);
 

@@ -9,13 +9,13 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiFactory.hpp"
-#include "game/flow/LoadScene.hpp"
-#include "game/flow/PassiveIncome.hpp"
-#include "game/flow/PlayButtonSound.hpp"
-#include "game/flow/PlayBuyButtonSound.hpp"
-#include "game/flow/RewardedVideoButton.hpp"
-#include "game/flow/WelcomeBackMenu.hpp"
-#include "game/hud/TweenButtonAnimation.hpp"
+#include "game/boot/LoadScene.hpp"
+#include "game/offline/PassiveIncome.hpp"
+#include "game/media/PlayButtonSound.hpp"
+#include "game/media/PlayBuyButtonSound.hpp"
+#include "game/ads/RewardedVideoButton.hpp"
+#include "game/offline/WelcomeBackMenu.hpp"
+#include "game/widgets/TweenButtonAnimation.hpp"
 #include "game/scenes/LayoutShapes.hpp"
 #include "game/scenes/SceneUi.hpp"
 #include "kit/CanvasGroupUtilities.hpp"
@@ -70,13 +70,15 @@ WelcomeBackMenu& WelcomeBackLayout::Build(engine::Application& app)
     auto& card = LayoutShapes::Rect(root, "Card", {0, -20}, CardSize);
     LayoutShapes::Box(card, "Frame", Color::White(), {0, 0}, CardSize, "panel");
     LayoutShapes::Box(card, "Header", Color::White(), {0, CardSize.y / 2 - 20}, HeaderSize, "panel_header");
-    LayoutShapes::Label(card, "Title", "Welcome back!", 76, Color::White(), {0, CardSize.y / 2 - 6},
-                        {HeaderSize.x - 40, 110});
-    LayoutShapes::Label(card, "Subtitle", "Your city kept earning while you were away", 44, SoftInk, {0, 250},
-                        {740, 120}, false)
+    LayoutShapes::Label(card, "Title", "Welcome back!",
+                        {.FontSize = 76, .Color = Color::White(), .Position = {0, CardSize.y / 2 - 6},
+                         .Size = {HeaderSize.x - 40, 110}});
+    LayoutShapes::Label(card, "Subtitle", "Your city kept earning while you were away",
+                        {.FontSize = 44, .Color = SoftInk, .Position = {0, 250}, .Size = {740, 120}, .Bold = false})
         .SetWrap(true);
 
-    auto& timeText = LayoutShapes::Label(card, "TimeText", "", 56, Ink, {0, 150}, {400, 80});
+    auto& timeText = LayoutShapes::Label(card, "TimeText", "",
+                                         {.FontSize = 56, .Color = Ink, .Position = {0, 150}, .Size = {400, 80}});
     LayoutShapes::Box(card, "TimeSliderTrack", Color::White(), {30, 70}, SliderSize, "bar_back");
     auto& slider = LayoutShapes::Box(card, "TimeSlider", Color::White(), {30, 70}, SliderSize, "bar_fill");
     slider.SetFillMethod(engine::FillMethod::Horizontal);
@@ -91,17 +93,19 @@ WelcomeBackMenu& WelcomeBackLayout::Build(engine::Application& app)
     rewardGroup.SetSpacing(20);
     LayoutShapes::Box(rewardRow, "CashIcon", Color::White(), {}, {CashIconSize, CashIconSize}, "icon_cash")
         .SetPreserveAspect(true);
-    auto& earned = LayoutShapes::Label(rewardRow, "EarnedMoneyText", "", 100, RewardInk, {}, {300, 130});
+    auto& earned = LayoutShapes::Label(rewardRow, "EarnedMoneyText", "",
+                                       {.FontSize = 100, .Color = RewardInk, .Position = {}, .Size = {300, 130}});
 
     auto& claim = SquashingButton(card, "ClaimButton", "button_green", {-200, -300});
     claim.GetGameObject().AddComponent<PlayBuyButtonSound>();
-    LayoutShapes::Label(LayoutShapes::RectOf(claim), "Label", "Claim", 64, Color::White(), {0, 8},
-                        {ButtonSize.x - 40, 100});
+    LayoutShapes::Label(LayoutShapes::RectOf(claim), "Label", "Claim",
+                        {.FontSize = 64, .Color = Color::White(), .Position = {0, 8}, .Size = {ButtonSize.x - 40, 100}});
     auto& twice = SquashingButton(card, "DoubleButton", "button_yellow", {200, -300});
     twice.GetGameObject().AddComponent<PlayButtonSound>();
     LayoutShapes::Box(LayoutShapes::RectOf(twice), "VideoIcon", Color::White(), {-70, 8}, {96, 96}, "icon_video")
         .SetPreserveAspect(true);
-    LayoutShapes::Label(LayoutShapes::RectOf(twice), "Label", "x2", 72, Ink, {50, 8}, {140, 100});
+    LayoutShapes::Label(LayoutShapes::RectOf(twice), "Label", "x2",
+                        {.FontSize = 72, .Color = Ink, .Position = {50, 8}, .Size = {140, 100}});
 
     auto& menu = root.GetGameObject().AddComponent<WelcomeBackMenu>();
     menu.SetTimeText(&timeText);

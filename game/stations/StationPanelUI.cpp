@@ -1,6 +1,6 @@
 #include "game/stations/StationPanelUI.hpp"
 
-#include "game/flow/AudioManager.hpp"
+#include "game/media/AudioManager.hpp"
 
 #include "engine/GameObject.hpp"
 #include "engine/Log.hpp"
@@ -16,14 +16,15 @@
 #include "game/camera/WorldMapCameraPinchZoom.hpp"
 #include "game/cards/FractionConfig.hpp"
 #include "game/economy/NumberFormatter.hpp"
-#include "game/flow/GameplayManager.hpp"
-#include "game/hud/ButtonAnimationUI.hpp"
-#include "game/hud/LongPressButtonAnimationUI.hpp"
-#include "game/hud/StarIconUI.hpp"
+#include "game/economy/Wallets.hpp"
+#include "game/stations/StationActions.hpp"
+#include "game/widgets/ButtonAnimationUI.hpp"
+#include "game/widgets/LongPressButtonAnimationUI.hpp"
+#include "game/widgets/StarIconUI.hpp"
 #include "game/stations/PanelBonusItemUI.hpp"
 #include "game/stations/StationData.hpp"
 #include "game/stations/StationPlace.hpp"
-#include "game/upgrades/ExtraUpgradePopUpUI.hpp"
+#include "game/widgets/ExtraUpgradePopUpUI.hpp"
 #include "kit/EventManager.hpp"
 #include "kit/pooling/ObjectsPoolManager.hpp"
 
@@ -68,7 +69,7 @@ std::string FormatSeconds(float seconds)
 
 double CurrentCash()
 {
-    return GameplayManager::HasInstance() ? GameplayManager::Instance()->CurrencyAmount() : 0.0;
+    return Wallets::HasInstance() ? Wallets::Instance()->CashAmount() : 0.0;
 }
 
 } // namespace
@@ -107,9 +108,9 @@ void StationPanelUI::OnDestroy()
 
 void StationPanelUI::SubscribeToCash()
 {
-    if (_isListeningToCash || !GameplayManager::HasInstance())
+    if (_isListeningToCash || !Wallets::HasInstance())
         return;
-    GameplayManager::Instance()->Currency().Subscribe(*this);
+    Wallets::Instance()->SubscribeCash(*this);
     _isListeningToCash = true;
 }
 
@@ -118,8 +119,8 @@ void StationPanelUI::UnsubscribeFromCash()
     if (!_isListeningToCash)
         return;
     _isListeningToCash = false;
-    if (GameplayManager::HasInstance())
-        GameplayManager::Instance()->Currency().Unsubscribe(*this);
+    if (Wallets::HasInstance())
+        Wallets::Instance()->UnsubscribeCash(*this);
 }
 
 void StationPanelUI::SetData(game::StationPlace& station, bool /*showHand*/)
@@ -294,43 +295,25 @@ void StationPanelUI::Hide()
 bool StationPanelUI::OnUnlockButtonPressed()
 {
     game::StationPlace* station = _stationPlace.Get();
-    if (!station || station->IsBought() || !station->IsAccessible() || !GameplayManager::HasInstance())
+    if (!station)
         return false;
-    GameplayManager& manager = *GameplayManager::Instance();
-    if (manager.CurrencyAmount() < station->Price())
-        return false;
-
-    manager.SubtractMoney(station->Price());
-    station->Buy();
-    SetData(*station, false);
-    Hide();
-    kit::EventManager::Instance()->TriggerEvent(kit::GameEvents::StationUpgraded(station));
-    return true;
+    return StationActions::Buy(*station, [this, station] {
+        SetData(*station, false);
+        Hide();
+    }).Done;
 }
 
 bool StationPanelUI::OnUpgradeButtonPressed()
 {
     game::StationPlace* station = _stationPlace.Get();
-    if (!station || !station->IsBought() || station->IsMaxLevel() || !station->StationData()
-        || !GameplayManager::HasInstance())
+    if (!station)
         return false;
-    GameplayManager& manager = *GameplayManager::Instance();
-    if (manager.CurrencyAmount() < station->UpgradePrice())
-        return false;
-
-    const int level = station->CurrentLevel();
-    manager.SubtractMoney(station->UpgradePrice());
-    station->UpdateData(level + 1);
-    SetData(*station, false);
-    auto* bus = kit::EventManager::Instance();
-    if (level + 1 >= station->StationData()->MaxLevel())
-        bus->TriggerEvent(kit::GameEvents::StationMaxUpgraded(station));
-
-    SpawnCashExplosion();
-    if (AudioManager::HasInstance())
-        AudioManager::Instance()->PlayBuyCoins();
-    bus->TriggerEvent(kit::GameEvents::StationUpgraded(station));
-    return true;
+    return StationActions::Upgrade(*station, [this, station] {
+        SetData(*station, false);
+        SpawnCashExplosion();
+        if (AudioManager::HasInstance())
+            AudioManager::Instance()->PlayBuyCoins();
+    }).Done;
 }
 
 void StationPanelUI::SpawnCashExplosion()

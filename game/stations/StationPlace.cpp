@@ -7,12 +7,11 @@
 #include "engine/world/SpriteRenderer.hpp"
 #include "game/cards/FractionConfig.hpp"
 #include "game/economy/MathUtil.hpp"
-#include "game/flow/GameplayManager.hpp"
-#include "game/flow/SaveManager.hpp"
+#include "game/economy/Wallets.hpp"
+#include "game/save/SaveManager.hpp"
 #include "game/stations/StationData.hpp"
 #include "game/stations/StationSlotItem.hpp"
 #include "game/traffic/Location.hpp"
-#include "game/traffic/LocationsManager.hpp"
 #include "kit/EventManager.hpp"
 
 #include <algorithm>
@@ -106,8 +105,8 @@ void StationPlace::Initialize(const engine::Prefab& carTemplate)
 
     UpdateStarsRevenue();
 
-    if (GameplayManager::HasInstance())
-        CheckNotification(GameplayManager::Instance()->CurrencyAmount());
+    if (Wallets::HasInstance())
+        CheckNotification(Wallets::Instance()->CashAmount());
 }
 
 void StationPlace::ApplyLooks()
@@ -147,8 +146,8 @@ void StationPlace::UpdateData(int level)
     _upgradePrice = CalculateCurrentUpgradePrice(level);
     // Checked before the level moves on, so reaching the maximum hides the markers only at the
     // next cash change.
-    if (GameplayManager::HasInstance())
-        CheckNotification(GameplayManager::Instance()->CurrencyAmount());
+    if (Wallets::HasInstance())
+        CheckNotification(Wallets::Instance()->CashAmount());
     _currentLevel = level;
     SaveManager::SetStationLevel(SaveId(), _currentLevel);
 }
@@ -183,8 +182,7 @@ void StationPlace::OpeningBox()
     // The box-opening sound (unless muted) plays here once the audio system exists.
     if (!SaveManager::IsTutorialPassed()) {
         engine::Log::Info("First station bought", this);
-        if (LocationsManager::HasInstance())
-            LocationsManager::Instance()->TryShowProblem();
+        _whenFirstBoxOpened.Invoke();
     }
 }
 
@@ -280,8 +278,8 @@ void StationPlace::UpdateStars(int currentStars)
             continue;
         switch (reward->RewardType()) {
         case StarRewardType::Gem:
-            if (GameplayManager::HasInstance())
-                GameplayManager::Instance()->AddGems(reward->RewardCount());
+            if (Wallets::HasInstance())
+                Wallets::Instance()->AddGems(reward->RewardCount());
             break;
         case StarRewardType::StationSlot:
             SetSlotCount(SlotCount() + reward->RewardCount());
@@ -377,8 +375,8 @@ void StationPlace::MuteAudio()
 
 void StationPlace::OnEnable()
 {
-    if (GameplayManager::HasInstance() && !_isListeningToCash) {
-        GameplayManager::Instance()->Currency().Subscribe(*this);
+    if (Wallets::HasInstance() && !_isListeningToCash) {
+        Wallets::Instance()->SubscribeCash(*this);
         _isListeningToCash = true;
     }
     auto* bus = kit::EventManager::Instance();
@@ -398,8 +396,8 @@ void StationPlace::UnsubscribeFromCash()
     if (!_isListeningToCash)
         return;
     _isListeningToCash = false;
-    if (GameplayManager::HasInstance())
-        GameplayManager::Instance()->Currency().Unsubscribe(*this);
+    if (Wallets::HasInstance())
+        Wallets::Instance()->UnsubscribeCash(*this);
 }
 
 } // namespace civic::game

@@ -2,6 +2,7 @@
 
 #include "engine/Application.hpp"
 #include "engine/Component.hpp"
+#include "engine/Delegate.hpp"
 #include "engine/Ref.hpp"
 #include "game/economy/IHasGoldDependency.hpp"
 #include "kit/GameEvents.hpp"
@@ -96,6 +97,9 @@ public:
     /// The star multiplier: 1, then 2, 4, 6 … per x2Revenue reward.
     float RevenueMultiplier() const { return _revenueMultiplier; }
     const engine::Prefab& CarTemplate() const { return _carTemplate; }
+    /// Raised when the gift box opens before the tutorial is passed: the first problem of the game
+    /// is asked for then (the zone that holds the station listens).
+    engine::Action<>& WhenFirstBoxOpened() { return _whenFirstBoxOpened; }
     /// The station data's fraction; null without data.
     const FractionConfig* Config() const;
     int SlotCount() const { return _slotCount; }
@@ -187,6 +191,7 @@ private:
     int _slotCount = 0;
     int _starsAcquired = 0;
     engine::Prefab _carTemplate;
+    engine::Action<> _whenFirstBoxOpened;
     std::vector<engine::Ref<Location>> _awaitingLocations;
     float _revenueMultiplier = 1;
     float _recycleTimeReduction = 0;

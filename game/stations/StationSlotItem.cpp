@@ -4,11 +4,12 @@
 #include "engine/Transform.hpp"
 #include "engine/animation/SkeletonAnimation.hpp"
 #include "game/cards/FractionConfig.hpp"
-#include "game/flow/GameplayManager.hpp"
+#include "game/economy/Wallets.hpp"
+#include "game/traffic/Fleet.hpp"
 #include "game/stations/StationData.hpp"
 #include "game/stations/StationPlace.hpp"
 #include "game/stations/StationPlaceCoinsAnimation.hpp"
-#include "game/traffic/Car.hpp"
+#include "game/stations/Car.hpp"
 #include "game/traffic/Location.hpp"
 
 namespace civic::game {
@@ -49,8 +50,8 @@ void StationSlotItem::ShowBuilding(bool shown)
 
 void StationSlotItem::Initialize(game::StationPlace& stationPlace)
 {
-    if (GameplayManager::HasInstance())
-        _carSpeed = GameplayManager::Instance()->CarInitialSpeed();
+    if (Fleet::HasInstance())
+        _carSpeed = Fleet::Instance()->CarInitialSpeed();
     if (const auto* data = stationPlace.StationData())
         _loadingTime = data->StationBalanceData().LoadingTime();
 
@@ -108,10 +109,10 @@ void StationSlotItem::PlayWorkAnimation() { PlayAnimation(_workAnimationName); }
 void StationSlotItem::OnCarUnloaded()
 {
     PlayIdleAnimation();
-    if (!_stationPlace || !GameplayManager::HasInstance())
+    if (!_stationPlace || !Wallets::HasInstance())
         return;
     const double price = _stationPlace->TotalRevenue();
-    const double amount = GameplayManager::Instance()->AddMoney(price);
+    const double amount = Wallets::Instance()->AddMoney(price);
     SpawnCoins(amount);
 }
 

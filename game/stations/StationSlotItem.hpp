@@ -83,7 +83,7 @@ public:
     void PlayIdleAnimation();
     void PlayWorkAnimation();
     /// The payout, called by the car when its unloading wait ends: idle animation, the station's
-    /// current revenue through GameplayManager::AddMoney, and a coin text with the amount it returned.
+    /// current revenue through Wallets::AddMoney, and a coin text with the amount it returned.
     void OnCarUnloaded();
     /// Creates a coin text under the spawn point, at its position, showing `amount`.
     void SpawnCoins(double amount);

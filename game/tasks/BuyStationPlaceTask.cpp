@@ -1,7 +1,8 @@
 #include "game/tasks/BuyStationPlaceTask.hpp"
 
 #include "game/cards/FractionConfig.hpp"
-#include "game/flow/GameplayManager.hpp"
+#include "game/city/City.hpp"
+#include "game/economy/Wallets.hpp"
 #include "game/stations/StationPlace.hpp"
 #include "game/tasks/BuyStationPlaceTaskData.hpp"
 #include "kit/EventManager.hpp"
@@ -19,7 +20,7 @@ BuyStationPlaceTask::BuyStationPlaceTask(std::shared_ptr<const BuyStationPlaceTa
     : TaskBase(taskData), _fractionConfig(taskData ? taskData->FractionConfig() : nullptr)
 {
     kit::EventManager::Instance()->AddListener(Handler(this, &BuyStationPlaceTask::OnStationBought));
-    if (GameplayManager::HasInstance() && GameplayManager::Instance()->IsStationPlaceBought(_fractionConfig.get()))
+    if (City::HasInstance() && City::Instance()->IsStationPlaceBought(_fractionConfig.get()))
         SetIsCompleted(true);
 }
 
@@ -46,15 +47,15 @@ void BuyStationPlaceTask::Complete()
 
 void BuyStationPlaceTask::RewardPlayer()
 {
-    if (GameplayManager::HasInstance())
-        GameplayManager::Instance()->AddGems(Reward());
+    if (Wallets::HasInstance())
+        Wallets::Instance()->AddGems(Reward());
     TaskBase::RewardPlayer();
 }
 
 void BuyStationPlaceTask::Go()
 {
-    if (GameplayManager::HasInstance() && TaskData())
-        GameplayManager::Instance()->GoToStationPlace(_fractionConfig.get(), TaskData()->StationIndex());
+    if (City::HasInstance() && TaskData())
+        City::Instance()->GoToStationPlace(_fractionConfig.get(), TaskData()->StationIndex());
 }
 
 } // namespace civic::game

@@ -1,7 +1,7 @@
 #include "game/tasks/ResolveProblemTask.hpp"
 
 #include "game/cards/FractionConfig.hpp"
-#include "game/flow/GameplayManager.hpp"
+#include "game/economy/Wallets.hpp"
 #include "game/tasks/ResolveProblemTaskData.hpp"
 #include "game/traffic/Location.hpp"
 #include "kit/EventManager.hpp"
@@ -45,8 +45,8 @@ void ResolveProblemTask::Complete()
 
 void ResolveProblemTask::RewardPlayer()
 {
-    if (GameplayManager::HasInstance())
-        GameplayManager::Instance()->AddGems(Reward());
+    if (Wallets::HasInstance())
+        Wallets::Instance()->AddGems(Reward());
     TaskBase::RewardPlayer();
 }
 

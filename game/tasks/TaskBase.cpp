@@ -1,6 +1,6 @@
 #include "game/tasks/TaskBase.hpp"
 
-#include "game/flow/SaveManager.hpp"
+#include "game/save/SaveManager.hpp"
 #include "game/tasks/TaskData.hpp"
 
 #include <algorithm>

@@ -10,8 +10,8 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/economy/NumberFormatter.hpp"
-#include "game/flow/AudioManager.hpp"
-#include "game/hud/ButtonTaskAnimationUI.hpp"
+#include "game/media/AudioManager.hpp"
+#include "game/widgets/ButtonTaskAnimationUI.hpp"
 #include "game/tasks/TaskBase.hpp"
 #include "game/tasks/TaskManager.hpp"
 #include "game/tasks/TaskPanelUI.hpp"
@@ -88,10 +88,11 @@ void TaskItemUI::OnTaskCompleted(game::TaskBase& task)
 
 void TaskItemUI::ClaimFromButton() { Claim(); }
 
-bool TaskItemUI::Claim()
+ActionResult TaskItemUI::Claim()
 {
     if (_isClaimed || !_taskBase || !_taskBase->IsCompleted())
-        return false;
+        return ActionResult::Refused(ActionRefusal::NotClaimable);
+    const auto claimed = ActionResult::Succeeded(_taskBase->Reward());
     _isClaimed = true;
     _taskBase->RewardPlayer();
     if (auto* button = _claimButton.Get())
@@ -105,13 +106,13 @@ bool TaskItemUI::Claim()
         art->AnimationState().Complete().Add(CompleteHandler(this, &TaskItemUI::OnRewardAnimationComplete));
         _listensToAnimation = true;
         if (art->AnimationState().SetAnimation(0, RewardAnimationName, false))
-            return true;
+            return claimed;
         art->AnimationState().Complete().Remove(CompleteHandler(this, &TaskItemUI::OnRewardAnimationComplete));
         _listensToAnimation = false;
     }
     // Without its animation the row still has to leave, or the chain would stall behind it.
     ShrinkAndHide();
-    return true;
+    return claimed;
 }
 
 void TaskItemUI::OnRewardAnimationComplete(engine::TrackEntry& /*entry*/)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.hpp"
+#include "game/economy/ActionResult.hpp"
 #include "engine/Ref.hpp"
 
 #include <memory>
@@ -71,9 +72,10 @@ public:
     void OnTaskProgressed(game::TaskBase& task);
     /// Shows the badge on the task button and refreshes.
     void OnTaskCompleted(game::TaskBase& task);
-    /// Pays the task's reward and starts the claim animation. Does nothing and answers false
-    /// unless the row shows a completed task it has not claimed yet.
-    bool Claim();
+    /// The player's claim: pays the task's reward (its gems are the result's cost), then starts the
+    /// claim animation. Refused, changing nothing, unless the row shows a completed task it has not
+    /// claimed yet.
+    ActionResult Claim();
     /// Takes the player to the task's station (buy and upgrade tasks).
     void Go();
     void Show();

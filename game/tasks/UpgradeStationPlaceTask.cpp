@@ -1,8 +1,9 @@
 #include "game/tasks/UpgradeStationPlaceTask.hpp"
 
 #include "game/cards/FractionConfig.hpp"
-#include "game/flow/GameplayManager.hpp"
-#include "game/flow/SaveManager.hpp"
+#include "game/city/City.hpp"
+#include "game/economy/Wallets.hpp"
+#include "game/save/SaveManager.hpp"
 #include "game/stations/StationPlace.hpp"
 #include "game/tasks/UpgradeStationPlaceTaskData.hpp"
 #include "kit/EventManager.hpp"
@@ -20,9 +21,9 @@ UpgradeStationPlaceTask::UpgradeStationPlaceTask(std::shared_ptr<const UpgradeSt
     : TaskBase(taskData), _fractionConfig(taskData ? taskData->FractionConfig() : nullptr)
 {
     kit::EventManager::Instance()->AddListener(Handler(this, &UpgradeStationPlaceTask::OnStationUpgraded));
-    if (!GameplayManager::HasInstance())
+    if (!City::HasInstance())
         return;
-    const GameplayManager& manager = *GameplayManager::Instance();
+    const City& manager = *City::Instance();
     if (manager.IsStationPlaceUpgraded(_fractionConfig.get(), MaxAmount())) {
         SetIsCompleted(true);
         return;
@@ -45,8 +46,8 @@ void UpgradeStationPlaceTask::OnStationUpgraded(const kit::GameEvents::StationUp
     if (!station || !kit::UniqueDataAsset::AreEqual(station->Config(), _fractionConfig.get()))
         return;
     // The same station the task started from: the first of its fraction, as the manager reports it.
-    const int level = GameplayManager::HasInstance()
-                        ? GameplayManager::Instance()->GetStationPlaceCurrentUpgradeLevel(_fractionConfig.get())
+    const int level = City::HasInstance()
+                        ? City::Instance()->GetStationPlaceCurrentUpgradeLevel(_fractionConfig.get())
                         : station->CurrentLevel();
     SetCurrentAmount(level);
     ProcessNextStep();
@@ -60,14 +61,14 @@ void UpgradeStationPlaceTask::Complete()
 
 void UpgradeStationPlaceTask::Go()
 {
-    if (GameplayManager::HasInstance() && TaskData())
-        GameplayManager::Instance()->GoToStationPlace(_fractionConfig.get(), TaskData()->StationIndex());
+    if (City::HasInstance() && TaskData())
+        City::Instance()->GoToStationPlace(_fractionConfig.get(), TaskData()->StationIndex());
 }
 
 void UpgradeStationPlaceTask::RewardPlayer()
 {
-    if (GameplayManager::HasInstance())
-        GameplayManager::Instance()->AddGems(Reward());
+    if (Wallets::HasInstance())
+        Wallets::Instance()->AddGems(Reward());
     TaskBase::RewardPlayer();
 }
 

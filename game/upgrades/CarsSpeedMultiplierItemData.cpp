@@ -1,7 +1,7 @@
 #include "game/upgrades/CarsSpeedMultiplierItemData.hpp"
 
 #include "game/cards/FractionConfig.hpp"
-#include "game/flow/GameplayManager.hpp"
+#include "game/upgrades/IUpgradeTarget.hpp"
 
 namespace civic::game {
 
@@ -13,10 +13,9 @@ CarsSpeedMultiplierItemData::CarsSpeedMultiplierItemData(kit::GUID guid, Texts t
 {
 }
 
-void CarsSpeedMultiplierItemData::Apply() const
+void CarsSpeedMultiplierItemData::Apply(IUpgradeTarget& target) const
 {
-    if (GameplayManager::HasInstance())
-        GameplayManager::Instance()->AddUpgradeSpeedMultiplier(_fractionConfig.get(), _speedMultiplier, _stationIndex);
+    target.AddUpgradeSpeedMultiplier(_fractionConfig.get(), _speedMultiplier, _stationIndex);
 }
 
 } // namespace civic::game

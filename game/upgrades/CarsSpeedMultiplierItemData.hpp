@@ -20,7 +20,7 @@ public:
     float SpeedMultiplier() const { return _speedMultiplier; }
     int StationIndex() const { return _stationIndex; }
 
-    void Apply() const override;
+    void Apply(IUpgradeTarget& target) const override;
 
 private:
     std::shared_ptr<const game::FractionConfig> _fractionConfig;

@@ -1,6 +1,6 @@
 #include "game/upgrades/DetectProblemFasterItemData.hpp"
 
-#include "game/flow/GameplayManager.hpp"
+#include "game/upgrades/IUpgradeTarget.hpp"
 
 namespace civic::game {
 
@@ -9,10 +9,9 @@ DetectProblemFasterItemData::DetectProblemFasterItemData(kit::GUID guid, Texts t
 {
 }
 
-void DetectProblemFasterItemData::Apply() const
+void DetectProblemFasterItemData::Apply(IUpgradeTarget& target) const
 {
-    if (GameplayManager::HasInstance())
-        GameplayManager::Instance()->AddUpgradeDetectReductionFactor(_detectReduction);
+    target.AddUpgradeDetectReductionFactor(_detectReduction);
 }
 
 } // namespace civic::game

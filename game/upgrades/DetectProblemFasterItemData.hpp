@@ -13,7 +13,7 @@ public:
 
     float DetectReduction() const { return _detectReduction; }
 
-    void Apply() const override;
+    void Apply(IUpgradeTarget& target) const override;
 
 private:
     float _detectReduction;

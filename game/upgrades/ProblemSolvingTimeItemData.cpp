@@ -1,6 +1,6 @@
 #include "game/upgrades/ProblemSolvingTimeItemData.hpp"
 
-#include "game/flow/GameplayManager.hpp"
+#include "game/upgrades/IUpgradeTarget.hpp"
 
 namespace civic::game {
 
@@ -9,10 +9,9 @@ ProblemSolvingTimeItemData::ProblemSolvingTimeItemData(kit::GUID guid, Texts tex
 {
 }
 
-void ProblemSolvingTimeItemData::Apply() const
+void ProblemSolvingTimeItemData::Apply(IUpgradeTarget& target) const
 {
-    if (GameplayManager::HasInstance())
-        GameplayManager::Instance()->AddUpgradeLoadingTimeReductionFactor(_loadingTimeReduction);
+    target.AddUpgradeLoadingTimeReductionFactor(_loadingTimeReduction);
 }
 
 } // namespace civic::game

@@ -13,7 +13,7 @@ public:
 
     float LoadingTimeReduction() const { return _loadingTimeReduction; }
 
-    void Apply() const override;
+    void Apply(IUpgradeTarget& target) const override;
 
 private:
     float _loadingTimeReduction;

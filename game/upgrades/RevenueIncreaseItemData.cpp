@@ -1,6 +1,6 @@
 #include "game/upgrades/RevenueIncreaseItemData.hpp"
 
-#include "game/flow/GameplayManager.hpp"
+#include "game/upgrades/IUpgradeTarget.hpp"
 
 namespace civic::game {
 
@@ -9,10 +9,9 @@ RevenueIncreaseItemData::RevenueIncreaseItemData(kit::GUID guid, Texts texts, fl
 {
 }
 
-void RevenueIncreaseItemData::Apply() const
+void RevenueIncreaseItemData::Apply(IUpgradeTarget& target) const
 {
-    if (GameplayManager::HasInstance())
-        GameplayManager::Instance()->AddRevenueMultiplier(_revenueMultiplier);
+    target.AddRevenueMultiplier(_revenueMultiplier);
 }
 
 } // namespace civic::game

@@ -12,7 +12,7 @@ public:
 
     float RevenueMultiplier() const { return _revenueMultiplier; }
 
-    void Apply() const override;
+    void Apply(IUpgradeTarget& target) const override;
 
 private:
     float _revenueMultiplier;

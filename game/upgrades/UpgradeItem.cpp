@@ -1,8 +1,8 @@
 #include "game/upgrades/UpgradeItem.hpp"
 
 #include "game/economy/NumberFormatter.hpp"
-#include "game/flow/GameplayManager.hpp"
-#include "game/flow/SaveManager.hpp"
+#include "game/economy/Wallets.hpp"
+#include "game/save/SaveManager.hpp"
 #include "game/upgrades/UpgradeItemData.hpp"
 
 namespace civic::game {
@@ -25,20 +25,20 @@ void UpgradeItem::SetUpgradeItemData(std::shared_ptr<const game::UpgradeItemData
     _upgradeItemData = std::move(upgradeItemData);
 }
 
-void UpgradeItem::PurchaseAndApply() const
+void UpgradeItem::PurchaseAndApply(IUpgradeTarget& target) const
 {
     if (!_upgradeItemData)
         return;
     SaveManager::SaveUpgradeItem(*_upgradeItemData);
-    if (GameplayManager::HasInstance())
-        GameplayManager::Instance()->SubtractMoney(_price);
-    _upgradeItemData->Apply();
+    if (Wallets::HasInstance())
+        Wallets::Instance()->SubtractMoney(_price);
+    _upgradeItemData->Apply(target);
 }
 
-void UpgradeItem::Apply() const
+void UpgradeItem::Apply(IUpgradeTarget& target) const
 {
     if (_upgradeItemData)
-        _upgradeItemData->Apply();
+        _upgradeItemData->Apply(target);
 }
 
 } // namespace civic::game

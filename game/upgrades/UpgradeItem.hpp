@@ -5,6 +5,7 @@
 
 namespace civic::game {
 
+class IUpgradeTarget;
 class UpgradeItemData;
 
 /// One offer of a zone's upgrade catalogue: what is sold, the name of the zone that sells it
@@ -25,12 +26,12 @@ public:
 
     void SetUpgradeItemData(std::shared_ptr<const game::UpgradeItemData> upgradeItemData);
 
-    /// Stores the bought flag, takes the price from cash (when there is a gameplay manager) and
-    /// applies the effect. It does not check that cash covers the price (the shop's button is live
-    /// only then) and leaves the list of available offers to the shop. Nothing without data.
-    void PurchaseAndApply() const;
+    /// Stores the bought flag, takes the price from cash (when there are wallets) and applies the
+    /// effect to `target`. It does not check that cash covers the price (the city's `BuyUpgrade`
+    /// does) and leaves the list of available offers to its caller. Nothing without data.
+    void PurchaseAndApply(IUpgradeTarget& target) const;
     /// The effect only, for replaying bought upgrades at start.
-    void Apply() const;
+    void Apply(IUpgradeTarget& target) const;
 
 private:
     std::shared_ptr<const game::UpgradeItemData> _upgradeItemData;

@@ -1,6 +1,6 @@
 #include "game/upgrades/UpgradeItemData.hpp"
 
-#include "game/flow/SaveManager.hpp"
+#include "game/save/SaveManager.hpp"
 
 namespace civic::game {
 

@@ -6,6 +6,8 @@
 
 namespace civic::game {
 
+class IUpgradeTarget;
+
 /// A permanent upgrade sold in the shop: its title, icon and description line, and the effect it
 /// adds to the gameplay manager's multipliers. Buying it stores one flag per asset (under its GUID
 /// text), so every offer that refers to the same asset shares that flag. The effects are never
@@ -31,7 +33,7 @@ public:
     /// The save store holds this asset's bought flag.
     bool IsPurchased() const;
 
-    virtual void Apply() const {}
+    virtual void Apply(IUpgradeTarget& /*target*/) const {}
 
 private:
     std::string _name;

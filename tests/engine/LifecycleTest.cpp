@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -202,6 +203,56 @@ TEST_F(Lifecycle, SceneLoadKeepsOnlySurvivors)
     EXPECT_EQ(App().ActiveSceneIndex(), 1);
     EXPECT_NE(std::find(j.begin(), j.end(), "s:OnDestroy"), j.end());
     EXPECT_EQ(std::find(j.begin(), j.end(), "k:OnDestroy"), j.end());
+}
+
+namespace {
+
+/// Calls LoadSceneNow from its Update: a scene change asked for in the middle of a frame.
+class SceneSwitcher : public Component {
+public:
+    explicit SceneSwitcher(int target) : _target(target) {}
+
+protected:
+    void Update() override { App().LoadSceneNow(_target); }
+
+private:
+    int _target;
+};
+
+class Thrower : public Component {
+protected:
+    void Update() override { throw std::runtime_error("broken update"); }
+};
+
+} // namespace
+
+TEST_F(Lifecycle, LoadSceneNowInsideAFrameWaitsForTheFrameToEnd)
+{
+    App().RegisterScene(0, "first", [&](Application& app) {
+        app.CreateGameObject("switcher").AddComponent<SceneSwitcher>(1);
+        app.CreateGameObject("scene-object").AddComponent<Recorder>(j, "s");
+    });
+    App().RegisterScene(1, "second", [&](Application& app) { app.CreateGameObject("second-object"); });
+    App().LoadSceneNow(0);
+    Frames(1);
+
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "LoadSceneNow was called inside a frame"));
+    // The objects after the switcher still had their whole frame: nothing was torn down under it.
+    EXPECT_NE(std::find(j.begin(), j.end(), "s:LateUpdate"), j.end());
+    EXPECT_EQ(App().ActiveSceneName(), "second");
+    EXPECT_NE(App().Find("second-object"), nullptr);
+    EXPECT_EQ(App().Find("scene-object"), nullptr);
+}
+
+TEST_F(Lifecycle, AFrameThatThrowsStillEndsSoLoadSceneNowLoadsAtOnceAfterIt)
+{
+    App().RegisterScene(0, "first", [](Application& app) { app.CreateGameObject("first-object"); });
+    App().CreateGameObject("thrower").AddComponent<Thrower>();
+    EXPECT_THROW(Frames(1), std::runtime_error);
+
+    App().LoadSceneNow(0);
+    EXPECT_EQ(App().ActiveSceneName(), "first");
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "inside a frame"));
 }
 
 TEST_F(Lifecycle, InstantiateBuildsAFreshCopyEachTime)

@@ -81,8 +81,7 @@ protected:
         options.DataFolder = dir.Path() / "data";
         options.Seed = 1;
         app = std::make_unique<engine::Application>(options, std::move(platform));
-        game::RegisterGameScenes(*app);
-        game::GameplayScene::Register(*app, content);
+        game::RegisterGameScenes(*app, content);
     }
 
     /// A finger down on `point` (window pixels, y up) for two frames, then up for one.

@@ -5,6 +5,7 @@
 #include "engine/platform/sdl/PngImage.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
 #include "game/scenes/GameScenes.hpp"
+#include "support/StandInScenes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ TEST(AdsOverlay, CoversTheGameWhileTheVideoPlays)
     options.AdsInitSeconds = 0;
     options.AdsVideoSeconds = 3;
     engine::Application app(options, std::move(platform));
-    game::RegisterGameScenes(app);
+    test::RegisterBootAndStandInGameplay(app);
     app.LoadSceneNow(game::BootSceneIndex);
     app.StepSeconds(2.5);
     ASSERT_EQ(app.ActiveSceneIndex(), game::GameplaySceneIndex);
@@ -56,7 +57,7 @@ TEST(AdsOverlay, CoversTheGameWhileTheVideoPlays)
     auto game = engine::PngImage::Load(after, &error);
     ASSERT_TRUE(game) << error;
 
-    // The placeholder's bright notice panel sits in the middle; the overlay dims it away.
+    // The stand-in's pale page fills the screen; the overlay dims it away.
     EXPECT_GT(Luma(game->At(270, 420)), 200);
     EXPECT_LT(Luma(covered->At(270, 620)), 40);
     EXPECT_LT(Luma(covered->At(10, 10)), 40);

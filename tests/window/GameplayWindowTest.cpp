@@ -10,14 +10,14 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
-#include "engine/world/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 #include "game/content/ContentLoader.hpp"
 #include "game/economy/NumberFormatter.hpp"
 #include "engine/video/VideoClip.hpp"
 #include "game/camera/WorldData.hpp"
-#include "game/flow/GameplayManager.hpp"
-#include "game/flow/SaveManager.hpp"
-#include "game/hud/ButtonAnimationUI.hpp"
+#include "game/gameplay/GameplayManager.hpp"
+#include "game/save/SaveManager.hpp"
+#include "game/widgets/ButtonAnimationUI.hpp"
 #include "game/hud/CurrencyItemUI.hpp"
 #include "game/hud/TopPanelUI.hpp"
 #include "game/scenes/GameScenes.hpp"
@@ -30,14 +30,14 @@
 #include "game/tasks/TaskItemUI.hpp"
 #include "game/tasks/TaskManager.hpp"
 #include "game/tasks/TaskPanelUI.hpp"
-#include "game/hud/ButtonTaskAnimationUI.hpp"
-#include "game/traffic/UnlockAreaPlacement.hpp"
-#include "game/traffic/UnlockAreaUI.hpp"
-#include "game/traffic/UnlockAreas.hpp"
+#include "game/widgets/ButtonTaskAnimationUI.hpp"
+#include "game/city/UnlockAreaPlacement.hpp"
+#include "game/city/UnlockAreaUI.hpp"
+#include "game/city/UnlockAreas.hpp"
 #include "kit/CanvasGroupUtilities.hpp"
-#include "game/traffic/Zone.hpp"
+#include "game/city/Zone.hpp"
 #include "game/upgrades/UpgradeItem.hpp"
-#include "game/upgrades/UpgradesItemMenuUI.hpp"
+#include "game/shop/UpgradesItemMenuUI.hpp"
 #include "support/UiTestUtil.hpp"
 
 #include <gtest/gtest.h>
@@ -320,7 +320,7 @@ TEST_F(GameplayInWindow, TheShopButtonOpensTheUpgradesPanelOverTheCity)
     ASSERT_FALSE(menu->IsOpen());
     ASSERT_FALSE(manager->CurrentAvailableUpgrades().empty());
     // Enough for the first offer only, so that live and dead buy buttons show side by side.
-    manager->Currency().SetAmount(manager->CurrentAvailableUpgrades().front()->Price());
+    manager->SetCashAmount(manager->CurrentAvailableUpgrades().front()->Price());
 
     // The shop button sits in the bottom-right corner: a tap there, in window pixels (y up).
     Tap({Width - 20.0f - 85.0f / 2, 20.0f + 85.0f / 2});

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/Application.hpp"
+#include "engine/camera/Camera.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/UiFactory.hpp"
-#include "engine/world/Camera.hpp"
 #include "engine/world/SpriteRenderer.hpp"
 
 #include <string>

@@ -5,7 +5,7 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiFactory.hpp"
-#include "engine/world/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 #include "game/camera/WorldData.hpp"
 #include "game/camera/WorldMapCameraController.hpp"
 #include "game/camera/WorldMapCameraPinchZoom.hpp"

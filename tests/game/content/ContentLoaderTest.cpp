@@ -1,7 +1,7 @@
 #include "game/content/ContentLoader.hpp"
 
 #include "engine/Files.hpp"
-#include "game/flow/SaveManager.hpp"
+#include "game/save/SaveManager.hpp"
 #include "game/tasks/BuyStationPlaceTaskData.hpp"
 #include "game/tasks/ResolveProblemTaskData.hpp"
 #include "game/tasks/TaskDataContainer.hpp"

@@ -6,7 +6,7 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiFactory.hpp"
-#include "engine/world/Camera.hpp"
+#include "engine/camera/Camera.hpp"
 #include "game/stations/StationPanelUI.hpp"
 #include "game/stations/StationTestWorld.hpp"
 #include "kit/EventManager.hpp"

@@ -5,12 +5,12 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiFactory.hpp"
-#include "game/flow/GameplayManager.hpp"
-#include "game/flow/SaveManager.hpp"
+#include "game/gameplay/GameplayManager.hpp"
+#include "game/save/SaveManager.hpp"
 #include "game/hud/CoinProgressBarUI.hpp"
 #include "game/hud/HudTestArt.hpp"
 #include "game/stations/StationTestWorld.hpp"
-#include "game/traffic/Zone.hpp"
+#include "game/city/Zone.hpp"
 #include "kit/EventManager.hpp"
 #include "support/TestApp.hpp"
 
@@ -41,7 +41,7 @@ protected:
         manager = &test::MakeGameplayManager(App());
         manager->SetZones(std::move(zones));
         Frames(1);
-        manager->Currency().AmountChanged().Add([this](double amount) {
+        manager->CashChanged().Add([this](double amount) {
             payments.push_back(amount - cash);
             cash = amount;
         });

@@ -3,13 +3,16 @@
 #include "engine/GameObject.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "game/economy/Wallets.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiFactory.hpp"
 #include "game/economy/NumberFormatter.hpp"
-#include "game/flow/GameplayManager.hpp"
+#include "game/gameplay/GameplayManager.hpp"
 #include "game/hud/CurrencyItemUI.hpp"
 #include "game/stations/StationTestWorld.hpp"
 #include "support/TestApp.hpp"
+
+#include <array>
 
 #include <gtest/gtest.h>
 
@@ -96,9 +99,18 @@ TEST_F(TopPanel, ShowsAbbreviatedAmounts)
 
 TEST_F(TopPanel, StopsListeningWhenDestroyed)
 {
+    auto& wallets = manager->Wallets();
+    const auto listeners = [&] {
+        return std::array{wallets.CashChanged().Count(), wallets.GemsChanged().Count(),
+                          wallets.StarsChanged().Count()};
+    };
+    const auto listening = listeners();
     App().Destroy(&panel->GetGameObject());
     Frames(1);
-    // A listener left behind would be called on a destroyed panel.
+    const auto after = listeners();
+    for (std::size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i] + 1, listening[i]) << "wallet " << i << " still calls the destroyed panel";
+    // A listener left behind would be called on a destroyed panel (ASan reports the use).
     manager->AddRawMoney(10);
     manager->AddGems(1);
     manager->AddStars(1);

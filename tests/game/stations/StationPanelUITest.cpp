@@ -7,10 +7,10 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiFactory.hpp"
-#include "game/flow/SaveManager.hpp"
-#include "game/hud/ButtonAnimationUI.hpp"
-#include "game/hud/LongPressButtonAnimationUI.hpp"
-#include "game/hud/StarIconUI.hpp"
+#include "game/save/SaveManager.hpp"
+#include "game/widgets/ButtonAnimationUI.hpp"
+#include "game/widgets/LongPressButtonAnimationUI.hpp"
+#include "game/widgets/StarIconUI.hpp"
 #include "game/stations/PanelBonusItemUI.hpp"
 #include "game/stations/StationTestWorld.hpp"
 #include "game/stations/TrashBinInfoPanel.hpp"
@@ -239,7 +239,7 @@ TEST_F(StationPanelUITest, BoughtStationShowsItsNumbers)
 TEST_F(StationPanelUITest, UnboughtStationShowsThePriceAndIcon)
 {
     auto& station = Station(1, 0, false);
-    manager->Currency().SetAmount(99);
+    manager->SetCashAmount(99);
     panel->SetData(station, false);
     EXPECT_TRUE(E().LockedPanel->ActiveSelf());
     EXPECT_FALSE(E().UnlockedPanel->ActiveSelf());
@@ -247,30 +247,30 @@ TEST_F(StationPanelUITest, UnboughtStationShowsThePriceAndIcon)
     EXPECT_EQ(E().UnlockPriceText->GetText(), "100");
     EXPECT_FALSE(E().UnlockButton->Button()->Interactable());
 
-    manager->Currency().SetAmount(100);
+    manager->SetCashAmount(100);
     EXPECT_TRUE(E().UnlockButton->Button()->Interactable()) << "cash changes reach the open panel at once";
-    manager->Currency().SetAmount(50);
+    manager->SetCashAmount(50);
     EXPECT_FALSE(E().UnlockButton->Button()->Interactable());
 }
 
 TEST_F(StationPanelUITest, UpgradeButtonFollowsCash)
 {
     auto& station = Station(1, 0); // upgrade price 30
-    manager->Currency().SetAmount(29);
+    manager->SetCashAmount(29);
     panel->SetData(station, false);
     EXPECT_FALSE(E().UpgradeButton->Button()->Interactable());
-    manager->Currency().SetAmount(30);
+    manager->SetCashAmount(30);
     EXPECT_TRUE(E().UpgradeButton->Button()->Interactable());
 
     panel->Hide();
-    manager->Currency().SetAmount(0);
+    manager->SetCashAmount(0);
     EXPECT_TRUE(E().UpgradeButton->Button()->Interactable()) << "a hidden panel no longer listens";
 }
 
 TEST_F(StationPanelUITest, BuyRaisesBoughtThenUpgradedAndCloses)
 {
     auto& station = Station(1, 0, false);
-    manager->Currency().SetAmount(150);
+    manager->SetCashAmount(150);
     panel->SetData(station, false);
     panel->Show();
     bool closed = false;
@@ -290,14 +290,14 @@ TEST_F(StationPanelUITest, BuyRaisesBoughtThenUpgradedAndCloses)
 TEST_F(StationPanelUITest, BuyChecksBeforeItChanges)
 {
     auto& station = Station(1, 0, false);
-    manager->Currency().SetAmount(99);
+    manager->SetCashAmount(99);
     panel->SetData(station, false);
     EXPECT_FALSE(panel->OnUnlockButtonPressed());
     EXPECT_FALSE(station.IsBought());
     EXPECT_DOUBLE_EQ(manager->CurrencyAmount(), 99);
     EXPECT_TRUE(events.empty());
 
-    manager->Currency().SetAmount(500);
+    manager->SetCashAmount(500);
     station.SetAccessible(false);
     EXPECT_FALSE(panel->OnUnlockButtonPressed());
     EXPECT_FALSE(station.IsBought());
@@ -306,7 +306,7 @@ TEST_F(StationPanelUITest, BuyChecksBeforeItChanges)
 TEST_F(StationPanelUITest, UpgradeFromFiveToSixGrantsStarTwoOnce)
 {
     auto& station = Station(5, 1);
-    manager->Currency().SetAmount(1000);
+    manager->SetCashAmount(1000);
     const double gems = manager->Gems().Amount();
     panel->SetData(station, false);
     ASSERT_EQ(panel->FilledStars(), 1);
@@ -335,7 +335,7 @@ TEST_F(StationPanelUITest, UpgradeFromFiveToSixGrantsStarTwoOnce)
 TEST_F(StationPanelUITest, UpgradeToMaxRaisesMaxUpgradedThenUpgraded)
 {
     auto& station = Station(9, 3);
-    manager->Currency().SetAmount(1e6);
+    manager->SetCashAmount(1e6);
     panel->SetData(station, false);
 
     EXPECT_TRUE(panel->OnUpgradeButtonPressed());
@@ -356,7 +356,7 @@ TEST_F(StationPanelUITest, UpgradeToMaxRaisesMaxUpgradedThenUpgraded)
 TEST_F(StationPanelUITest, UpgradeChecksTheCash)
 {
     auto& station = Station(1, 0);
-    manager->Currency().SetAmount(29);
+    manager->SetCashAmount(29);
     panel->SetData(station, false);
     EXPECT_FALSE(panel->OnUpgradeButtonPressed());
     EXPECT_EQ(station.CurrentLevel(), 1);
@@ -388,7 +388,7 @@ int UpgradesWhileHolding(engine::Application& app, LongPressButtonAnimationUI& b
 TEST_F(StationPanelUITest, HoldingUpgradeRepeatsAtTheWidgetsTimingWhileAffordable)
 {
     auto& station = Station(1, 0);
-    manager->Currency().SetAmount(1e6);
+    manager->SetCashAmount(1e6);
     panel->SetData(station, false);
     Frames(1);
 
@@ -401,7 +401,7 @@ TEST_F(StationPanelUITest, HoldingUpgradeRepeatsAtTheWidgetsTimingWhileAffordabl
     EXPECT_EQ(station.CurrentLevel(), 1 + expected);
 
     auto& poorer = Station(1, 0);
-    manager->Currency().SetAmount(30 + 45); // levels 1 → 2 → 3, then nothing is left
+    manager->SetCashAmount(30 + 45); // levels 1 → 2 → 3, then nothing is left
     panel->SetData(poorer, false);
     Frames(1);
     EXPECT_EQ(UpgradesWhileHolding(App(), *E().UpgradeButton, poorer, Hold), 2);
@@ -411,7 +411,7 @@ TEST_F(StationPanelUITest, HoldingUpgradeRepeatsAtTheWidgetsTimingWhileAffordabl
 TEST_F(StationPanelUITest, TappingUpgradeUpgradesOnce)
 {
     auto& station = Station(1, 0);
-    manager->Currency().SetAmount(1e6);
+    manager->SetCashAmount(1e6);
     panel->SetData(station, false);
     Frames(1);
     test::Tap(App(), UpgradeButtonPoint(*E().UpgradeButton));
@@ -455,7 +455,7 @@ TEST_F(StationPanelUITest, ShowScalesThePopUpInAndHideRaisesTheClosedEvent)
 TEST_F(StationPanelUITest, UpgradeWithoutTheCashPoolLogsNothing)
 {
     auto& station = Station(1, 0);
-    manager->Currency().SetAmount(100);
+    manager->SetCashAmount(100);
     panel->SetData(station, false);
     log.Clear();
     EXPECT_TRUE(panel->OnUpgradeButtonPressed());
@@ -476,7 +476,7 @@ TEST_F(StationPanelUITest, UpgradeTakesTheCashEffectToTheButton)
     auto& pools = App().CreateGameObject("Pools").AddComponent<kit::ObjectsPoolManager>(
         std::vector<kit::InitialPoolDescription>{description});
     auto& station = Station(1, 0);
-    manager->Currency().SetAmount(100);
+    manager->SetCashAmount(100);
     panel->SetData(station, false);
     E().UpgradeButton->GetTransform().SetPosition({300, 400, 0});
 

@@ -2,7 +2,7 @@
 
 #include "engine/world/BoxCollider2D.hpp"
 #include "engine/world/SpriteRenderer.hpp"
-#include "game/flow/SaveManager.hpp"
+#include "game/save/SaveManager.hpp"
 #include "kit/EventManager.hpp"
 #include "game/stations/StationTestWorld.hpp"
 #include "support/TestApp.hpp"
@@ -413,7 +413,7 @@ TEST_F(StationMarkers, BuyMarkerFollowsCashAndAccess)
     };
     for (const Row row : {Row{99, true, false}, Row{100, true, true}, Row{500, false, false}, Row{500, true, true}}) {
         station.SetAccessible(row.accessible);
-        manager->Currency().SetAmount(row.cash);
+        manager->SetCashAmount(row.cash);
         EXPECT_EQ(buyMarker.ActiveSelf(), row.buyMarker) << row.cash << (row.accessible ? " accessible" : "");
         EXPECT_FALSE(upgradeMarker.ActiveSelf());
     }
@@ -425,20 +425,20 @@ TEST_F(StationMarkers, UpgradeMarkerFollowsCashUntilTheMaximumLevel)
     StationDesign design = Design();
     design.MaxLevel = 3;
     auto& station = MarkedStation(design); // upgrade price at level 1: 30
-    manager->Currency().SetAmount(29);
+    manager->SetCashAmount(29);
     EXPECT_FALSE(upgradeMarker.ActiveSelf());
-    manager->Currency().SetAmount(30);
+    manager->SetCashAmount(30);
     EXPECT_TRUE(upgradeMarker.ActiveSelf());
     EXPECT_FALSE(buyMarker.ActiveSelf());
 
     station.UpdateData(3);
-    manager->Currency().SetAmount(1e9);
+    manager->SetCashAmount(1e9);
     EXPECT_FALSE(upgradeMarker.ActiveSelf());
     EXPECT_FALSE(buyMarker.ActiveSelf());
 
     // No longer listening: a marker shown by hand stays as it is.
     upgradeMarker.SetActive(true);
-    manager->Currency().SetAmount(5);
+    manager->SetCashAmount(5);
     EXPECT_TRUE(upgradeMarker.ActiveSelf());
 }
 

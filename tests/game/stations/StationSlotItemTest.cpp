@@ -3,7 +3,7 @@
 #include "engine/animation/SkeletonAnimation.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/flow/SaveManager.hpp"
+#include "game/save/SaveManager.hpp"
 #include "game/stations/StationPlaceCoinsAnimation.hpp"
 #include "game/stations/StationTestWorld.hpp"
 #include "support/TestApp.hpp"

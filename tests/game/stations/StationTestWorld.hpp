@@ -6,11 +6,11 @@
 #include "engine/GameObject.hpp"
 #include "engine/Transform.hpp"
 #include "game/cards/FractionConfig.hpp"
-#include "game/flow/GameplayManager.hpp"
+#include "game/gameplay/GameplayManager.hpp"
 #include "game/stations/StationData.hpp"
 #include "game/stations/StationPlace.hpp"
 #include "game/stations/StationSlotItem.hpp"
-#include "game/traffic/Car.hpp"
+#include "game/stations/Car.hpp"
 #include "game/traffic/Location.hpp"
 
 #include <memory>

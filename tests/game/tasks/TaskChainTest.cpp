@@ -8,9 +8,9 @@
 #include "engine/ui/Text.hpp"
 #include "game/cards/FractionConfig.hpp"
 #include "game/content/ContentLoader.hpp"
-#include "game/flow/GameplayManager.hpp"
-#include "game/flow/SaveManager.hpp"
-#include "game/hud/ButtonTaskAnimationUI.hpp"
+#include "game/gameplay/GameplayManager.hpp"
+#include "game/save/SaveManager.hpp"
+#include "game/widgets/ButtonTaskAnimationUI.hpp"
 #include "game/scenes/GameScenes.hpp"
 #include "game/scenes/GameplayScene.hpp"
 #include "game/scenes/TaskPanelLayout.hpp"
@@ -25,7 +25,7 @@
 #include "game/tasks/TaskPanelUI.hpp"
 #include "game/tasks/UpgradeStationPlaceTaskData.hpp"
 #include "game/traffic/Location.hpp"
-#include "game/traffic/Zone.hpp"
+#include "game/city/Zone.hpp"
 #include "kit/EventManager.hpp"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "game/upgrades/UpgradeItem.hpp"
 
+#include "game/city/City.hpp"
 #include "game/upgrades/UpgradeTestWorld.hpp"
 #include "support/TestApp.hpp"
 
@@ -36,9 +37,9 @@ TEST_P(UpgradeEffects, AddUpFromOneWhenBought)
     for (auto& data : row.Upgrades(city))
         offers.push_back(city.Offer(0, std::move(data), 10));
     city.Start();
-    city.Gameplay().Currency().SetAmount(100);
+    city.Gameplay().SetCashAmount(100);
     for (UpgradeItem* offer : offers)
-        offer->PurchaseAndApply();
+        offer->PurchaseAndApply(city.Gameplay().City());
     EXPECT_DOUBLE_EQ(city.Gameplay().CurrencyAmount(), 100 - 10.0 * static_cast<double>(offers.size()));
     row.Check(city);
 }
@@ -72,7 +73,7 @@ const EffectRow EffectRows[] = {
     {"a revenue upgrade of 0.5 turns a payment of 100 into 150",
      [](UpgradeTestWorld&) -> std::vector<std::shared_ptr<const UpgradeItemData>> { return {test::RevenueUpgrade(GuidA, 0.5f)}; },
      [](UpgradeTestWorld& c) {
-         c.Gameplay().Currency().SetAmount(0);
+         c.Gameplay().SetCashAmount(0);
          EXPECT_DOUBLE_EQ(c.Gameplay().AddMoney(100), 150);
          EXPECT_DOUBLE_EQ(c.Gameplay().CurrencyAmount(), 150);
      }},
@@ -108,7 +109,7 @@ TEST_F(UpgradeItemTest, DetectUpgradeMakesProblemsAppearSooner)
         return longest;
     };
     EXPECT_GT(longestInterval(), 3.0f);
-    offer->PurchaseAndApply();
+    offer->PurchaseAndApply(city.Gameplay().City());
     EXPECT_LE(longestInterval(), 3.0f) << "every new interval is divided by the shared factor 2";
     EXPECT_FLOAT_EQ(locations.DetectReductionFactor(), 2);
 
@@ -140,7 +141,7 @@ TEST_F(UpgradeItemTest, OffersOfOneAssetShareItsFlagAndTheDuplicateCheckReportsT
         city.Start();
         ASSERT_EQ(city.Gameplay().CurrentAvailableUpgrades(), (std::vector<UpgradeItem*>{clicked, other}));
 
-        clicked->PurchaseAndApply();
+        clicked->PurchaseAndApply(city.Gameplay().City());
         city.Gameplay().TryRemoveUpgrade(clicked);
         EXPECT_EQ(city.Gameplay().CurrentAvailableUpgrades(), std::vector<UpgradeItem*>{other})
             << "only the clicked offer leaves the list";
@@ -173,8 +174,8 @@ TEST_F(UpgradeItemTest, BoughtUpgradesAreReplayedOnceAtStart)
         UpgradeItem* b = city.Offer(0, revenue, 10);
         city.Start();
         if (buy) {
-            a->PurchaseAndApply();
-            b->PurchaseAndApply();
+            a->PurchaseAndApply(city.Gameplay().City());
+            b->PurchaseAndApply(city.Gameplay().City());
         }
         EXPECT_FLOAT_EQ(city.Slot(0).SpeedMultiplier(), 1.25f) << (buy ? "bought" : "replayed");
         EXPECT_FLOAT_EQ(city.Gameplay().RevenueMultiplier(), 1.5f) << (buy ? "bought" : "replayed");

@@ -6,7 +6,7 @@
 
 #include "game/traffic/TrafficTestWorld.hpp"
 
-#include "game/flow/SaveManager.hpp"
+#include "game/save/SaveManager.hpp"
 #include "game/upgrades/CarsSpeedMultiplierItemData.hpp"
 #include "game/upgrades/DetectProblemFasterItemData.hpp"
 #include "game/upgrades/ProblemSolvingTimeItemData.hpp"

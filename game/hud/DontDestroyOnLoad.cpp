@@ -1,9 +1,0 @@
-#include "game/hud/DontDestroyOnLoad.hpp"
-
-#include "engine/Application.hpp"
-
-namespace civic::game {
-
-void DontDestroyOnLoad::Awake() { App().DontDestroyOnLoad(GetGameObject()); }
-
-} // namespace civic::game

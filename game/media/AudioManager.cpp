@@ -1,0 +1,103 @@
+#include "game/media/AudioManager.hpp"
+
+#include "engine/audio/AudioMixer.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "game/save/SaveManager.hpp"
+#include "game/media/VideoPanel.hpp"
+
+namespace civic::game {
+
+void AudioManager::Awake()
+{
+    if (_musicMixer)
+        _musicVolume = _musicMixer->GetFloat(MusicVolumeParam).value_or(0.0f);
+    if (SaveManager::IsMusicMuted())
+        MuteMusic();
+    else
+        UnmuteMusic();
+    Singleton::Awake();
+}
+
+void AudioManager::ToggleMusic()
+{
+    if (_isMusicMuted)
+        UnmuteMusic();
+    else
+        MuteMusic();
+}
+
+void AudioManager::MuteMusic()
+{
+    if (!_musicMixer)
+        return;
+    if (!_isMusicMuted)
+        _musicVolume = _musicMixer->GetFloat(MusicVolumeParam).value_or(_musicVolume);
+    _musicMixer->SetFloat(MusicVolumeParam, MutedVolume);
+    _isMusicMuted = true;
+    SetVideoPanelMuted(true);
+    SaveManager::SetMusicSettings(true);
+    _stateChanged.Invoke();
+}
+
+void AudioManager::UnmuteMusic()
+{
+    if (!_musicMixer)
+        return;
+    if (_musicVolume < SilentLevel)
+        _musicVolume = 0;
+    _musicMixer->SetFloat(MusicVolumeParam, _musicVolume);
+    _isMusicMuted = false;
+    SetVideoPanelMuted(false);
+    SaveManager::SetMusicSettings(false);
+    _stateChanged.Invoke();
+}
+
+void AudioManager::TemporarilyMuteMusic()
+{
+    if (!_musicMixer)
+        return;
+    if (!_isMusicMuted)
+        _musicVolume = _musicMixer->GetFloat(MusicVolumeParam).value_or(_musicVolume);
+    _musicMixer->SetFloat(MusicVolumeParam, MutedVolume);
+}
+
+void AudioManager::RestoreMusicVolume()
+{
+    if (!_musicMixer || _isMusicMuted)
+        return;
+    if (_musicVolume < SilentLevel)
+        _musicVolume = 0;
+    _musicMixer->SetFloat(MusicVolumeParam, _musicVolume);
+}
+
+void AudioManager::PlayButtonClick() { PlayOnce(_buttonAudioClip); }
+
+void AudioManager::PlayBuyCoins()
+{
+    PlayOnce(_buttonAudioClip);
+    PlayOnce(_coinsAudioClip);
+}
+
+void AudioManager::PlayGemCollect() { PlayOnce(_gemsAudioClip); }
+
+void AudioManager::PlayOnce(const std::shared_ptr<const engine::AudioClip>& clip)
+{
+    if (auto* source = _audioSource.Get())
+        source->PlayOneShot(clip);
+}
+
+void AudioManager::SetVideoPanelMuted(bool muted)
+{
+    // The scene hands its panel over once; a manager made before that finds it itself.
+    if (!_videoPanel)
+        _videoPanel = App().FindObjectOfType<game::VideoPanel>(true);
+    game::VideoPanel* panel = _videoPanel.Get();
+    if (!panel)
+        return;
+    if (muted)
+        panel->MuteAudio();
+    else
+        panel->UnmuteAudio();
+}
+
+} // namespace civic::game

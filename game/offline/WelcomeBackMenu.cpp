@@ -1,0 +1,134 @@
+#include "game/offline/WelcomeBackMenu.hpp"
+
+#include "engine/GameObject.hpp"
+#include "engine/Log.hpp"
+#include "engine/ui/HorizontalLayoutGroup.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/LayoutRebuilder.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/economy/NumberFormatter.hpp"
+#include "game/economy/Wallets.hpp"
+#include "game/offline/OfflineEarningsTool.hpp"
+#include "game/offline/PassiveIncome.hpp"
+#include "game/save/SaveManager.hpp"
+#include "kit/CanvasGroupUtilities.hpp"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace civic::game {
+
+void WelcomeBackMenu::Awake()
+{
+    engine::Log::Info("Welcome back menu awake");
+    Hide();
+}
+
+void WelcomeBackMenu::OnApplicationPause(bool paused)
+{
+    // The calculator runs ahead of this component in every notice, so this reads the new record.
+    if (!paused)
+        UpdatePopUp();
+}
+
+bool WelcomeBackMenu::IsOfferOpen() const
+{
+    return !_isRewardClaimed && _panel && _panel->IsVisible() && _panel->IsInteractable();
+}
+
+void WelcomeBackMenu::TryShowPopUp() { UpdatePopUp(); }
+
+void WelcomeBackMenu::UpdatePopUp()
+{
+    if (PassiveIncome::HasInstance()) {
+        const OfflineEarnings& record = PassiveIncome::Instance()->OfflineEarnings();
+        if (record.ShouldBeShown && record.TimeSinceLastLogin.count() >= PassiveIncome::MinimumAwaySeconds) {
+            SetupTimeText(record.TimeSinceLastLogin);
+            const double revenue = OfflineEarningsTool::CalculateOneMinuteRevenue();
+            // Single precision, as the offer has always been worked out.
+            const float earned = record.TotalMinutes * static_cast<float>(revenue);
+            if (earned >= 1) {
+                _isRewardClaimed = false;
+                if (_panel)
+                    _panel->ShowGroup(true, true);
+                engine::Log::Info(fmt::format("Total income: {} with one second income of {} and total minutes of {}",
+                                              earned, revenue, record.TotalMinutes));
+                SetupEarnedMoneyText(earned);
+                RebuildRewardGroup();
+                return;
+            }
+        }
+    }
+    Hide();
+}
+
+void WelcomeBackMenu::SetupTimeText(OfflineEarnings::Span timeAway)
+{
+    const double minutes = timeAway.count() / 60;
+    if (_timeSlider)
+        _timeSlider->SetFillAmount(static_cast<float>(minutes / PassiveIncome::MaxOfflineTime));
+    const auto wholeMinutes = static_cast<int>(std::trunc(minutes));
+    const std::string part =
+        wholeMinutes < 60 ? fmt::format("{}m", wholeMinutes) : fmt::format("{}h", wholeMinutes / 60);
+    if (_timeText)
+        _timeText->SetText(fmt::format("{}/{}h", part, MaxOfflineHours));
+}
+
+void WelcomeBackMenu::SetupEarnedMoneyText(double earned)
+{
+    _earnedMoney = earned;
+    if (_earnedMoneyText)
+        _earnedMoneyText->SetText(NumberFormatter::StringFormat(earned));
+}
+
+void WelcomeBackMenu::ClaimReward()
+{
+    if (_isRewardClaimed)
+        return;
+    if (Wallets::HasInstance())
+        Wallets::Instance()->AddRawMoney(_earnedMoney);
+    _isRewardClaimed = true;
+    if (_panel)
+        _panel->HideGroup(HideDuration);
+    SaveManager::SaveLastLoginTime();
+}
+
+void WelcomeBackMenu::ClaimDoubleReward()
+{
+    if (_isRewardClaimed)
+        return;
+    if (Wallets::HasInstance())
+        Wallets::Instance()->AddRawMoney(_earnedMoney * 2);
+    _isRewardClaimed = true;
+    if (_panel)
+        _panel->HideGroup(HideDuration);
+}
+
+void WelcomeBackMenu::Hide()
+{
+    if (_panel)
+        _panel->HideGroup();
+}
+
+void WelcomeBackMenu::RebuildRewardGroup()
+{
+    auto* group = _rewardGroup.Get();
+    if (!group)
+        return;
+    // The amount's box follows its text, so that the row keeps the icon and the amount together in
+    // its middle whatever the amount's length.
+    if (_earnedMoneyText) {
+        if (auto* rect = _earnedMoneyText->GetGameObject().GetTransformAs<engine::RectTransform>()) {
+            const engine::Vec2 size = _earnedMoneyText->PreferredSize();
+            rect->SetSizeDelta({size.x, rect->SizeDelta().y});
+        }
+    }
+    group->SetEnabled(false);
+    group->SetEnabled(true);
+    if (auto* rect = group->GetGameObject().GetTransformAs<engine::RectTransform>())
+        engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+}
+
+} // namespace civic::game

@@ -1,0 +1,32 @@
+#include "game/widgets/SkeletonArt.hpp"
+
+#include "engine/Log.hpp"
+#include "engine/animation/SkeletonAnimation.hpp"
+
+#include <exception>
+#include <string>
+
+namespace civic::game {
+
+float ArtAnimationLength(const engine::SkeletonAnimation& art, std::string_view name, float fallback)
+{
+    const engine::SkeletonData* data = art.Data();
+    const engine::AnimationClip* clip = data ? data->FindAnimation(name) : nullptr;
+    return clip ? clip->Duration : fallback;
+}
+
+void SetArtSkin(engine::SkeletonAnimation& art, std::string_view skin, const engine::Object* context)
+{
+    try {
+        art.Skeleton().SetSkin(skin);
+    } catch (const std::exception& error) {
+        engine::Log::Error("Error setting [" + std::string(skin) + "] skin with error: " + error.what(), context);
+    }
+}
+
+void PlayArtAnimation(engine::SkeletonAnimation& art, std::string_view name, bool loop)
+{
+    art.AnimationState().SetAnimation(0, name, loop);
+}
+
+} // namespace civic::game
