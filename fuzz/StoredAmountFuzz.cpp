@@ -4,7 +4,7 @@
 #include "engine/Log.hpp"
 #include "engine/Settings.hpp"
 #include "engine/platform/headless/HeadlessPlatform.hpp"
-#include "game/flow/SaveManager.hpp"
+#include "game/save/SaveManager.hpp"
 
 #include <cmath>
 #include <cstddef>

@@ -7,9 +7,9 @@
 #include "engine/Log.hpp"
 #include "engine/Settings.hpp"
 #include "engine/platform/headless/HeadlessPlatform.hpp"
-#include "game/flow/AdsManager.hpp"
-#include "game/flow/PassiveIncome.hpp"
-#include "game/flow/SaveManager.hpp"
+#include "game/ads/AdsManager.hpp"
+#include "game/offline/PassiveIncome.hpp"
+#include "game/save/SaveManager.hpp"
 
 #include <cstddef>
 #include <cstdint>
