@@ -2,8 +2,14 @@
 // reads every file as shipped except one, which the fuzzer writes. The first byte picks the file.
 #include "engine/Files.hpp"
 #include "engine/Log.hpp"
+#include "game/content/AbilitiesContentLoader.hpp"
+#include "game/content/CityContentLoader.hpp"
 #include "game/content/ContentLoader.hpp"
+#include "game/content/FractionsContentLoader.hpp"
 #include "game/content/MediaContentLoader.hpp"
+#include "game/content/StationsContentLoader.hpp"
+#include "game/content/TaskContentLoader.hpp"
+#include "game/content/UpgradesContentLoader.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,12 +25,12 @@ const game::ContentTexts& Shipped()
         const std::filesystem::path folder = CIVIC_CONTENT_DIR;
         auto read = [&](std::string_view name) { return engine::ReadFile(folder / name); };
         game::ContentTexts shipped;
-        shipped.Fractions = read(game::ContentLoader::FractionsFile);
-        shipped.Abilities = read(game::ContentLoader::AbilitiesFile);
-        shipped.Stations = read(game::ContentLoader::StationsFile);
-        shipped.City = read(game::ContentLoader::CityFile);
-        shipped.Tasks = read(game::ContentLoader::TasksFile);
-        shipped.Upgrades = read(game::ContentLoader::UpgradesFile);
+        shipped.Fractions = read(game::FractionsContentLoader::File);
+        shipped.Abilities = read(game::AbilitiesContentLoader::File);
+        shipped.Stations = read(game::StationsContentLoader::File);
+        shipped.City = read(game::CityContentLoader::File);
+        shipped.Tasks = read(game::TaskContentLoader::File);
+        shipped.Upgrades = read(game::UpgradesContentLoader::File);
         shipped.Audio = read(game::MediaContentLoader::AudioFile);
         shipped.Videos = read(game::MediaContentLoader::VideosFile);
         return shipped;
