@@ -1,15 +1,13 @@
 // Cash and stars are stored as text that anyone can edit. Whatever the text, the wallet reads a finite
 // amount, and that amount written back reads back exactly.
-#include "engine/Application.hpp"
 #include "engine/Log.hpp"
 #include "engine/Settings.hpp"
-#include "engine/platform/headless/HeadlessPlatform.hpp"
+#include "fuzz/InMemoryApp.hpp"
 #include "game/save/SaveManager.hpp"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 namespace {
 
@@ -17,14 +15,8 @@ using namespace civic;
 
 engine::Application& App()
 {
-    static engine::Application app(
-        [] {
-            engine::ApplicationOptions options;
-            options.InMemorySettings = true;
-            return options;
-        }(),
-        std::make_unique<engine::HeadlessPlatform>());
-    return app;
+    static const auto app = fuzz::MakeInMemoryApp();
+    return *app;
 }
 
 void Check(std::string_view key, double (*read)(), void (*write)(double), std::string_view text)

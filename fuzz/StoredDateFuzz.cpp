@@ -1,12 +1,11 @@
 // Dates are stored as text that anyone can edit: the last login (offline earnings) and the boost's quit
 // time. Whatever the text, reading it and measuring the time away from it must be defined behaviour (the
 // sanitizers stop at any overflow), and a date that parses prints and parses back as the same instant.
-#include "engine/Application.hpp"
 #include "engine/Clock.hpp"
 #include "engine/IsoTime.hpp"
 #include "engine/Log.hpp"
 #include "engine/Settings.hpp"
-#include "engine/platform/headless/HeadlessPlatform.hpp"
+#include "fuzz/InMemoryApp.hpp"
 #include "game/ads/AdsManager.hpp"
 #include "game/offline/PassiveIncome.hpp"
 #include "game/save/SaveManager.hpp"
@@ -22,19 +21,13 @@ using TimePoint = engine::WallClock::TimePoint;
 
 struct World {
     World()
-        : App(
-              [] {
-                  engine::ApplicationOptions options;
-                  options.InMemorySettings = true;
-                  return options;
-              }(),
-              std::make_unique<engine::HeadlessPlatform>())
+        : App(fuzz::MakeInMemoryApp())
     {
-        auto& flow = App.CreateGameObject("Flow");
+        auto& flow = App->CreateGameObject("Flow");
         Income = &flow.AddComponent<game::PassiveIncome>();
         Ads = &flow.AddComponent<game::AdsManager>();
     }
-    engine::Application App;
+    std::unique_ptr<engine::Application> App;
     game::PassiveIncome* Income = nullptr;
     game::AdsManager* Ads = nullptr;
 };
@@ -65,10 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
         // The clock may stand anywhere in its range (a test or the simulator sets it).
         for (const TimePoint now : {TimePoint::min(), TimePoint(), TimePoint::max()}) {
-            world.App.Wall().Set(now);
+            world.App->Wall().Set(now);
             world.Income->CalculateOfflineEarnings(*time);
         }
-        world.App.Wall().Set(TimePoint());
+        world.App->Wall().Set(TimePoint());
     }
 
     engine::Settings::SetString(game::SaveManager::LastLoginTimeKey, text);

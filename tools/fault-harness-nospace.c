@@ -125,51 +125,37 @@ static int before_write(int fd, long long offset, size_t count, long long *taken
     return 1;
 }
 
+/* Runs `call`, one of the real writes, when the space it needs is there, and gives the space back when
+ * the write fails after all. */
+#define GUARDED_WRITE(fd, offset, count, call)                                                               \
+    do {                                                                                                     \
+        init();                                                                                              \
+        long long taken;                                                                                     \
+        if (!before_write(fd, offset, count, &taken))                                                        \
+            return -1;                                                                                       \
+        ssize_t result = (call);                                                                             \
+        if (result < 0 && taken > 0)                                                                         \
+            take(-taken);                                                                                    \
+        return result;                                                                                       \
+    } while (0)
+
 ssize_t write(int fd, const void *buffer, size_t count) {
-    init();
-    long long taken;
-    if (!before_write(fd, -1, count, &taken))
-        return -1;
-    ssize_t result = real_write(fd, buffer, count);
-    if (result < 0 && taken > 0)
-        take(-taken);
-    return result;
+    GUARDED_WRITE(fd, -1, count, real_write(fd, buffer, count));
 }
 
 ssize_t pwrite(int fd, const void *buffer, size_t count, off_t offset) {
-    init();
-    long long taken;
-    if (!before_write(fd, offset, count, &taken))
-        return -1;
-    ssize_t result = real_pwrite(fd, buffer, count, offset);
-    if (result < 0 && taken > 0)
-        take(-taken);
-    return result;
+    GUARDED_WRITE(fd, offset, count, real_pwrite(fd, buffer, count, offset));
 }
 
 ssize_t pwrite64(int fd, const void *buffer, size_t count, off_t offset) {
-    init();
-    long long taken;
-    if (!before_write(fd, offset, count, &taken))
-        return -1;
-    ssize_t result = real_pwrite64(fd, buffer, count, offset);
-    if (result < 0 && taken > 0)
-        take(-taken);
-    return result;
+    GUARDED_WRITE(fd, offset, count, real_pwrite64(fd, buffer, count, offset));
 }
 
 ssize_t writev(int fd, const struct iovec *iov, int count) {
-    init();
     size_t total = 0;
     for (int i = 0; i < count; ++i)
         total += iov[i].iov_len;
-    long long taken;
-    if (!before_write(fd, -1, total, &taken))
-        return -1;
-    ssize_t result = real_writev(fd, iov, count);
-    if (result < 0 && taken > 0)
-        take(-taken);
-    return result;
+    GUARDED_WRITE(fd, -1, total, real_writev(fd, iov, count));
 }
 
 static int resize(int fd, long long length, int (*real)(int, off_t)) {

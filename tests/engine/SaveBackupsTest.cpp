@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <regex>
 
 namespace civic::engine {
@@ -32,6 +33,21 @@ protected:
     static int ValueIn(const SaveBackups::Backup& backup, std::string_view key)
     {
         return SettingsStore::Open(backup.Folder / SaveBackups::SettingsFileName)->GetInt(key, -1);
+    }
+
+    /// A save whose cash went through `backedUp` (each value backed up an hour after the one before, from
+    /// noon) and then became `last`, closed.
+    void SaveWithBackups(std::initializer_list<int> backedUp, int last)
+    {
+        auto store = OpenStore();
+        TimePoint time = Noon;
+        for (int cash : backedUp) {
+            store->SetInt("Cash", cash);
+            store->Commit();
+            ASSERT_TRUE(_backups.Make(*store, time));
+            time += 1h;
+        }
+        store->SetInt("Cash", last);
     }
 
     static void Spoil(const fs::path& file)
@@ -98,16 +114,7 @@ TEST_F(SaveBackupsTest, BackupsWithinOneSecondAreKeptInOrder)
 
 TEST_F(SaveBackupsTest, DamagedStoreIsRestoredFromTheNewestSoundBackup)
 {
-    {
-        auto store = OpenStore();
-        store->SetInt("Cash", 100);
-        store->Commit();
-        ASSERT_TRUE(_backups.Make(*store, Noon));
-        store->SetInt("Cash", 200);
-        store->Commit();
-        ASSERT_TRUE(_backups.Make(*store, Noon + 1h));
-        store->SetInt("Cash", 300);
-    }
+    SaveWithBackups({100, 200}, 300);
     const fs::path newest = _backups.List().front().Folder / SaveBackups::SettingsFileName;
     Spoil(newest);
     Spoil(_file);
@@ -126,7 +133,8 @@ TEST_F(SaveBackupsTest, DamagedStoreIsRestoredFromTheNewestSoundBackup)
     EXPECT_EQ(SettingsStore::Open(_file)->GetInt("Cash"), 100);
     int aside = 0;
     for (auto& entry : fs::directory_iterator(_folder))
-        aside += std::regex_match(entry.path().filename().string(), std::regex(R"(settings\.db\.corrupt-\d{8}T\d{6}Z)"));
+        aside += std::regex_match(entry.path().filename().string(),
+                                  std::regex(R"(settings\.db\.corrupt-\d{8}T\d{6}Z)"));
     EXPECT_EQ(aside, 1) << "the damaged file is kept";
 }
 
@@ -134,13 +142,7 @@ TEST_F(SaveBackupsTest, RestorePutsABackupBackAndKeepsWhatItReplaced)
 {
     _backups.IncludeFile("inventory.json");
     ASSERT_TRUE(ReplaceFile(_folder / "inventory.json", "{\"cards\": 1}"));
-    {
-        auto store = OpenStore();
-        store->SetInt("Cash", 1);
-        store->Commit();
-        ASSERT_TRUE(_backups.Make(*store, Noon));
-        store->SetInt("Cash", 2);
-    }
+    SaveWithBackups({1}, 2);
     ASSERT_TRUE(ReplaceFile(_folder / "inventory.json", "{\"cards\": 2}"));
     const auto backup = _backups.Find("2026-12-23T12:00:00Z");
     ASSERT_TRUE(backup);
@@ -156,13 +158,7 @@ TEST_F(SaveBackupsTest, RestorePutsABackupBackAndKeepsWhatItReplaced)
 
 TEST_F(SaveBackupsTest, RestoringADamagedBackupChangesNothing)
 {
-    {
-        auto store = OpenStore();
-        store->SetInt("Cash", 1);
-        store->Commit();
-        ASSERT_TRUE(_backups.Make(*store, Noon));
-        store->SetInt("Cash", 2);
-    }
+    SaveWithBackups({1}, 2);
     const auto backup = _backups.List().front();
     Spoil(backup.Folder / SaveBackups::SettingsFileName);
     std::string error;
