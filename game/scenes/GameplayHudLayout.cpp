@@ -113,6 +113,7 @@ GameplayHudLayout::Built GameplayHudLayout::Build(RectTransform& canvas)
     auto& warningText = LayoutShapes::Label(LayoutShapes::RectOf(warningPanel), "Text", "",
                                             {.FontSize = SaveWarningFontSize, .Color = Ink, .Position = {},
                                              .Size = {SaveWarningSize.x - 40, SaveWarningSize.y}});
+    warningPanel.GetGameObject().SetActive(false);
     auto& warning = warningRoot.GetGameObject().AddComponent<SaveWarningUI>();
     warning.SetElements({.Panel = &warningPanel.GetGameObject(), .Label = &warningText});
     built.SaveWarning = &warning;
