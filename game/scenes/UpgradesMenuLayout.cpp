@@ -178,7 +178,7 @@ UpgradesMenuLayout::Built UpgradesMenuLayout::Build(engine::RectTransform& canva
     list.GetGameObject().SetName("UpgradeItems");
     auto& column = list.GetGameObject().AddComponent<engine::VerticalLayoutGroup>();
     column.SetSpacing(CardSpacing);
-    column.SetPadding({.Top = CardSpacing / 2, .Bottom = CardSpacing});
+    column.SetPadding({.Bottom = CardSpacing});
     column.SetChildAlignment(engine::TextAnchor::UpperCenter);
     menu.SetUpgradeItemsParent(&list);
     menu.SetUpgradeItemUITemplate(CardTemplate(BuyButtonArt(app)));
