@@ -111,14 +111,27 @@ void HiddenObjectsEvent::Awake()
 void HiddenObjectsEvent::OnDestroy()
 {
     // The placed objects may outlive this frame's destruction order; none of them may call back.
-    if (_runtimeData)
-        for (const auto& zone : TheCity() ? TheCity()->Zones() : std::vector<engine::Ref<Zone>>{})
-            if (zone)
-                for (const auto& place : zone->HiddenObjectLocation())
-                    if (place)
-                        for (HiddenObject* object : place->GetGameObject().GetComponentsInChildren<HiddenObject>(true))
-                            object->Clicked().Remove({this, &HiddenObjectsEvent::OnObjectClicked});
+    ForEachPlacedObject([this](HiddenObject& object) {
+        object.Clicked().Remove({this, &HiddenObjectsEvent::OnObjectClicked});
+    });
     Singleton::OnDestroy();
+}
+
+void HiddenObjectsEvent::ForEachPlacedObject(const std::function<void(HiddenObject&)>& action) const
+{
+    City* city = TheCity();
+    if (!city)
+        return;
+    for (const auto& zone : city->Zones()) {
+        if (!zone)
+            continue;
+        for (const auto& place : zone->HiddenObjectLocation()) {
+            if (!place || place->ChildCount() == 0)
+                continue;
+            for (HiddenObject* object : place->GetGameObject().GetComponentsInChildren<HiddenObject>(true))
+                action(*object);
+        }
+    }
 }
 
 // --- every frame --------------------------------------------------------------------------------
@@ -340,23 +353,12 @@ void HiddenObjectsEvent::StopEvent()
 
 void HiddenObjectsEvent::ClearBoard()
 {
-    City* city = TheCity();
-    if (!city)
-        return;
-    for (const auto& zone : city->Zones()) {
-        if (!zone)
-            continue;
-        for (const auto& place : zone->HiddenObjectLocation()) {
-            if (!place || place->ChildCount() == 0)
-                continue;
-            for (HiddenObject* object : place->GetGameObject().GetComponentsInChildren<HiddenObject>(true)) {
-                object->Clicked().Remove({this, &HiddenObjectsEvent::OnObjectClicked});
-                // Gone from sight now; removed with the frame.
-                object->GetGameObject().SetActive(false);
-                App().Destroy(&object->GetGameObject());
-            }
-        }
-    }
+    ForEachPlacedObject([this](HiddenObject& object) {
+        object.Clicked().Remove({this, &HiddenObjectsEvent::OnObjectClicked});
+        // Gone from sight now; removed with the frame.
+        object.GetGameObject().SetActive(false);
+        App().Destroy(&object.GetGameObject());
+    });
 }
 
 void HiddenObjectsEvent::HideHints(const RuntimeData& data)

@@ -235,6 +235,8 @@ private:
     void HideHints(const RuntimeData& data);
     /// Destroys every hidden object under the zones' hiding places.
     void ClearBoard();
+    /// Every hidden object under a hiding place of any zone, locked or not.
+    void ForEachPlacedObject(const std::function<void(HiddenObject&)>& action) const;
     void CheckForEventCompleted();
     engine::Task<> ClaimAsync(engine::Ref<HiddenObject> copy, std::shared_ptr<RuntimeData> data, bool holdsClock,
                               engine::Vec3 position);
