@@ -632,6 +632,9 @@ private:
     /// Over the rest of the gameplay canvas; each only when the content has it.
     void BuildMiniGames(engine::RectTransform& canvas, GameplayUI& gameplayUi)
     {
+        // The mini-games' HUD buttons lie under the event's full-screen panels.
+        auto& buttons = engine::CreateRect(canvas, "MiniGameButtons");
+        engine::StretchToParent(buttons);
         HiddenObjectsEvent* event = nullptr;
         if (_content.HiddenObjects) {
             HiddenObjectsLayout::Links links;
@@ -647,7 +650,7 @@ private:
         // Over the event's header and boosters, which stay on the map while the panel is open.
         if (!_content.CashForTrash)
             return;
-        const CashForTrashLayout::Built trash = CashForTrashLayout::Build(_app, canvas, *_content.CashForTrash);
+        const CashForTrashLayout::Built trash = CashForTrashLayout::Build(_app, canvas, buttons, *_content.CashForTrash);
         if (event) {
             auto elements = event->SceneElements();
             elements.TrashCashButton = &trash.Button->GetGameObject();
