@@ -53,6 +53,9 @@ struct ContentDatabase {
     std::shared_ptr<const UpgradeItemData> FindUpgrade(std::string_view id) const;
     /// The catalogue the zone named `zoneName` refers to; none when it has none.
     std::shared_ptr<UpgradesItemDataContainer> FindUpgradesContainerOfZone(std::string_view zoneName) const;
+
+    /// How much the content holds, for a designer checking it: "6 fractions, 9 stations, 9 zones, …".
+    std::string Summary() const;
 };
 
 } // namespace civic::game

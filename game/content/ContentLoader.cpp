@@ -1,6 +1,7 @@
 #include "game/content/ContentLoader.hpp"
 
 #include "engine/Files.hpp"
+#include "engine/JsonReader.hpp"
 #include "game/content/AbilitiesContentLoader.hpp"
 #include "game/content/CityContentLoader.hpp"
 #include "game/content/ContentErrors.hpp"
@@ -29,20 +30,10 @@ std::optional<json> ParseDocument(std::string_view file, const std::optional<std
         errors.Add(file, "", "missing file");
         return std::nullopt;
     }
-    try {
-        return json::parse(*text);
-    } catch (const json::exception& e) {
-        // nlohmann writes "[json.exception.parse_error.101] parse error at line 3, column 5: reason";
-        // the position and reason are what a designer needs.
-        std::string_view message = e.what();
-        constexpr std::string_view Marker = "parse error at ";
-        if (auto at = message.find(Marker); at != std::string_view::npos)
-            message.remove_prefix(at + Marker.size());
-        else if (auto bracket = message.find("] "); bracket != std::string_view::npos)
-            message.remove_prefix(bracket + 2);
-        errors.Add(file, "", message);
-        return std::nullopt;
-    }
+    auto read = engine::JsonReader::Read(*text);
+    for (const auto& problem : read.Problems)
+        errors.Add(file, "", problem);
+    return std::move(read.Document);
 }
 
 } // namespace
@@ -55,6 +46,7 @@ LoadResult ContentLoader::LoadFolder(const std::filesystem::path& folder)
 LoadResult ContentLoader::LoadFolder(const std::filesystem::path& folder, const FileReader& readFile)
 {
     LoadResult result;
+    ContentErrors errors;
     ContentTexts texts;
     const std::array<std::pair<std::string_view, std::optional<std::string>*>, 6> files = {{
         {FractionsContentLoader::File, &texts.Fractions},
@@ -68,10 +60,12 @@ LoadResult ContentLoader::LoadFolder(const std::filesystem::path& folder, const 
         std::string error;
         *text = readFile(folder / name, &error);
         if (!*text)
-            result.Errors.push_back(fmt::format("{}: {}", name, error.empty() ? "cannot be read" : error));
+            errors.Add(name, "", error.empty() ? "cannot be read" : error);
     }
-    if (!result.Errors.empty())
+    if (!errors.Empty()) {
+        result.Errors = errors.Take();
         return result;
+    }
     // The media files may be left out of a folder; one that is there must be readable.
     const std::array<std::pair<std::string_view, std::optional<std::string>*>, 2> media = {{
         {MediaContentLoader::AudioFile, &texts.Audio},
@@ -84,10 +78,12 @@ LoadResult ContentLoader::LoadFolder(const std::filesystem::path& folder, const 
         std::string error;
         *text = readFile(folder / name, &error);
         if (!*text)
-            result.Errors.push_back(fmt::format("{}: {}", name, error.empty() ? "cannot be read" : error));
+            errors.Add(name, "", error.empty() ? "cannot be read" : error);
     }
-    if (!result.Errors.empty())
+    if (!errors.Empty()) {
+        result.Errors = errors.Take();
         return result;
+    }
     return Parse(texts);
 }
 
@@ -118,7 +114,7 @@ LoadResult ContentLoader::Parse(const ContentTexts& texts)
         CityContentLoader::Load(*city, context);
         TaskContentLoader::Load(*tasks, context);
         UpgradesContentLoader::Load(*upgrades, context);
-        MediaContentLoader::Load(audio ? &*audio : nullptr, videos ? &*videos : nullptr, database, errors);
+        MediaContentLoader::Load(audio ? &*audio : nullptr, videos ? &*videos : nullptr, context);
         if (errors.Empty())
             result.Database = std::move(database);
     } catch (const std::exception& e) {
