@@ -48,7 +48,7 @@ TEST(GameHost, HelpListsEveryOption)
     EXPECT_EQ(run.ExitCode, 0);
     for (const char* option : {"--help", "--data-dir", "--content", "--seed", "--fresh", "--ads-seconds",
                                "--ads-init-seconds", "--headless", "--frames", "--screenshot", "--after", "--width",
-                               "--height"})
+                               "--height", "--check-content"})
         EXPECT_NE(run.Output.find(option), std::string::npos) << option;
 }
 
@@ -68,6 +68,8 @@ TEST(GameHost, BadCommandLinesAreRefused)
              Case{"--headless --frames 3 --width 0", "--width"},
              Case{"--headless --frames many", "--frames"},
              Case{"--no-such-option", "--no-such-option"},
+             Case{"--check-content --headless --frames 3", "--check-content"},
+             Case{"--check-content --fresh", "--check-content"},
          }) {
         SCOPED_TRACE(c.Arguments);
         const GameRun run = RunGame(std::string(c.Arguments) + " --data-dir " + Quoted(data.Path()));
@@ -84,6 +86,10 @@ TEST(GameHost, MissingContentIsInvalidContent)
                             + Quoted(data.Path()));
     EXPECT_EQ(run.ExitCode, 2) << run.Output;
     EXPECT_NE(run.Output.find("content folder not found"), std::string::npos) << run.Output;
+
+    const GameRun check = RunGame("--check-content " + Quoted(data.Path() / "nowhere"));
+    EXPECT_EQ(check.ExitCode, 2) << check.Output;
+    EXPECT_NE(check.Output.find("content folder not found"), std::string::npos) << check.Output;
 }
 
 TEST(GameHost, NoDisplayIsAClearError)
