@@ -80,9 +80,9 @@ public:
             if (!AtEnd())
                 Report(_at, fmt::format("syntax error: unexpected {} after the end of the document", Token(_at)));
         }
-        if (_duplicates > JsonReader::MaxDuplicatesListed)
-            _problems[_moreDuplicatesLine] += fmt::format(
-                "{} more duplicate keys from here on", _duplicates - JsonReader::MaxDuplicatesListed);
+        if (_listed > JsonReader::MaxListed)
+            _problems[_moreLine] += fmt::format("{} more duplicate keys or numbers out of range from here on",
+                                                _listed - JsonReader::MaxListed);
         if (_problems.empty())
             result.Document = std::move(document);
         result.Problems = std::move(_problems);
@@ -164,19 +164,11 @@ private:
                 read = Value(ignored);
             }
             _path.resize(pathLength);
-            if (!read)
+            bool closed = false;
+            if (!read || !AfterElement(open, '}', closed))
                 return false;
-            SkipSpace();
-            if (AtEnd())
-                return EndOfFile(open, "',' or '}'");
-            if (Peek() == '}')
-                return Leave();
-            if (Peek() != ',')
-                return SyntaxError(_at, "',' or '}'");
-            ++_at;
-            SkipSpace();
-            if (!AtEnd() && Peek() == '}')
-                return TrailingComma();
+            if (closed)
+                return true;
         }
     }
 
@@ -196,20 +188,33 @@ private:
             // Only this element grows while it is read, so the reference into the array stays valid.
             const bool read = Value(out.back());
             _path.resize(pathLength);
-            if (!read)
+            bool closed = false;
+            if (!read || !AfterElement(open, ']', closed))
                 return false;
-            SkipSpace();
-            if (AtEnd())
-                return EndOfFile(open, "',' or ']'");
-            if (Peek() == ']')
-                return Leave();
-            if (Peek() != ',')
-                return SyntaxError(_at, "',' or ']'");
-            ++_at;
-            SkipSpace();
-            if (!AtEnd() && Peek() == ']')
-                return TrailingComma();
+            if (closed)
+                return true;
         }
+    }
+
+    /// After an element of the array or object opened at `open`: past the ',' before the next one, or
+    /// past `closer` (then `closed`). False after a syntax error.
+    bool AfterElement(std::size_t open, char closer, bool& closed)
+    {
+        const std::string expected = fmt::format("',' or '{}'", closer);
+        SkipSpace();
+        if (AtEnd())
+            return EndOfFile(open, expected);
+        if (Peek() == closer) {
+            closed = true;
+            return Leave();
+        }
+        if (Peek() != ',')
+            return SyntaxError(_at, expected);
+        ++_at;
+        SkipSpace();
+        if (!AtEnd() && Peek() == closer)
+            return TrailingComma();
+        return true;
     }
 
     bool Enter(std::size_t open)
@@ -389,11 +394,13 @@ private:
             out = value;
             return true;
         }
-        const std::size_t length = Utf8::CountCharacters(token);
-        Report(start, fmt::format("number {}{} is {}", Quote(token),
-                                  length > JsonReader::MaxQuoted ? fmt::format(" ({} characters)", length) : "",
-                                  TooLarge(token) ? "too large (the largest is about 1.8e308)"
-                                                  : "too small to tell from 0 (the smallest is about 4.9e-324)"));
+        ReportAndReadOn(start, [&] {
+            const std::size_t length = Utf8::CountCharacters(token);
+            return fmt::format("number {}{} is {}", Quote(token),
+                               length > JsonReader::MaxQuoted ? fmt::format(" ({} characters)", length) : "",
+                               TooLarge(token) ? "too large (the largest is about 1.8e308)"
+                                               : "too small to tell from 0 (the smallest is about 4.9e-324)");
+        });
         // Read on: the text is well-formed, and the rest of it may hold more problems.
         out = nullptr;
         return true;
@@ -429,13 +436,20 @@ private:
 
     void Duplicate(std::size_t keyAt, std::size_t firstAt)
     {
-        ++_duplicates;
-        if (_duplicates <= JsonReader::MaxDuplicatesListed) {
-            Report(keyAt, fmt::format("{}: duplicate key (also on line {})", Utf8::Printable(_path), Line(firstAt)));
-        } else if (_duplicates == JsonReader::MaxDuplicatesListed + 1) {
+        ReportAndReadOn(keyAt, [&] { return fmt::format("{}: duplicate key (also on line {})", Utf8::Printable(_path), Line(firstAt)); });
+    }
+
+    /// Reports a problem after which the reading goes on, up to `MaxListed` of them.
+    template <class Message>
+    void ReportAndReadOn(std::size_t offset, Message message)
+    {
+        ++_listed;
+        if (_listed <= JsonReader::MaxListed) {
+            Report(offset, message());
+        } else if (_listed == JsonReader::MaxListed + 1) {
             // Filled in with the count at the end.
-            Report(keyAt, "");
-            _moreDuplicatesLine = _problems.size() - 1;
+            Report(offset, "");
+            _moreLine = _problems.size() - 1;
         }
     }
 
@@ -552,8 +566,9 @@ private:
     std::string _path;
     /// Offset of the first character of each line, made on the first message.
     std::vector<std::size_t> _lineStarts;
-    std::size_t _duplicates = 0;
-    std::size_t _moreDuplicatesLine = 0;
+    /// Problems reported by `ReportAndReadOn` so far, and the line that counts those past the limit.
+    std::size_t _listed = 0;
+    std::size_t _moreLine = 0;
     std::vector<std::string> _problems;
 };
 

@@ -27,8 +27,9 @@ public:
     static constexpr int MaxDepth = 256;
     /// Characters of a token or key quoted in a message.
     static constexpr std::size_t MaxQuoted = 24;
-    /// Duplicate keys listed one by one; the rest are counted in one more line.
-    static constexpr std::size_t MaxDuplicatesListed = 10;
+    /// Problems that do not end the reading (duplicate keys, numbers out of range) listed one by one;
+    /// the rest are counted in one more line, so hostile text cannot print a line per byte.
+    static constexpr std::size_t MaxListed = 10;
 
     struct Result {
         /// The document, when the text had no problem at all.

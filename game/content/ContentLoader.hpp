@@ -40,6 +40,12 @@ struct ContentTexts {
 /// is the folder overload's only side effect; parsing and validation work on texts, so tests feed
 /// JSON directly.
 ///
+/// Each text is read whole by `engine::JsonReader` (strict JSON; positions in lines and characters).
+/// When any file fails there, only those problems are reported: the other files' references into it
+/// would all fail too. Past that, each problem is reported once, where it is: a file that cannot be
+/// read as content, or an entry whose id cannot be read, leaves the references into it unchecked
+/// (`DeclaredIds`), since every one of them would only repeat it.
+///
 /// Each file has a loader of its own (FractionsContentLoader, AbilitiesContentLoader,
 /// StationsContentLoader, CityContentLoader, TaskContentLoader, UpgradesContentLoader,
 /// MediaContentLoader), which says what it checks beyond well-formed JSON with the expected fields

@@ -121,16 +121,25 @@ TEST(JsonReader, ReadsOnPastProblemsThatLeaveTheTextReadable)
                              }));
 }
 
-TEST(JsonReader, ListsTheFirstDuplicateKeysAndCountsTheRest)
+TEST(JsonReader, ListsTheFirstProblemsAndCountsTheRest)
 {
     std::string text = "{\"k\": 0";
     for (int i = 0; i < 15; ++i)
-        text += ",\n\"k\": 1";
+        text += ",\n\"k\": 1e999";
     text += "}";
     const auto read = JsonReader::Read(text);
-    ASSERT_EQ(read.Problems.size(), JsonReader::MaxDuplicatesListed + 1);
-    EXPECT_EQ(read.Problems.front(), "line 2, column 1: k: duplicate key (also on line 1)");
-    EXPECT_EQ(read.Problems.back(), "line 12, column 1: 5 more duplicate keys from here on");
+    ASSERT_EQ(read.Problems.size(), JsonReader::MaxListed + 1);
+    EXPECT_EQ(read.Problems[0], "line 2, column 1: k: duplicate key (also on line 1)");
+    EXPECT_EQ(read.Problems[1], "line 2, column 6: number '1e999' is too large (the largest is about 1.8e308)");
+    EXPECT_EQ(read.Problems.back(), "line 7, column 1: 20 more duplicate keys or numbers out of range from here on");
+
+    // A megabyte of them on one line costs one line of output and no time spent on the rest.
+    std::string numbers = "[0";
+    for (int i = 0; i < 100'000; ++i)
+        numbers += ",1e999";
+    const auto many = JsonReader::Read(numbers + "]");
+    ASSERT_EQ(many.Problems.size(), JsonReader::MaxListed + 1);
+    EXPECT_EQ(many.Problems.back(), "line 1, column 64: 99990 more duplicate keys or numbers out of range from here on");
 }
 
 TEST(JsonReader, NestingIsBoundedBeforeTheDocumentGrows)

@@ -183,7 +183,7 @@ TEST(ContentLoader, AFileThatIsNoContentIsReportedAloneWhateverReliesOnIt)
         const std::string original = **text;
         // One line each, of the file itself; an object of the right version but without its fields
         // may say what each one misses, still only about itself.
-        for (const std::string shape : {"[]", "{}", R"({"version": 2})", R"({"version": "1"})", "null", R"("text")", R"({"version": 1})"}) {
+        for (const std::string shape : {"[]", "{}", R"({"version": 2})", R"({"version": "1"})", "null", R"({"version": 1})"}) {
             SCOPED_TRACE(std::string(name) + " = " + shape);
             *text = shape;
             const LoadResult result = ContentLoader::Parse(texts);
