@@ -289,8 +289,7 @@ void CityReader::ReadZone(const JsonNode& node, std::size_t index)
                     if (found == _zoneIndex.end()) {
                         if (!_c.DeclaredZones.Covers(name))
                             prerequisiteNode.Report(fmt::format("unknown zone '{}'", name));
-                    }
-                    else if (found->second == index)
+                    } else if (found->second == index)
                         prerequisiteNode.Report("a zone cannot be its own prerequisite");
                     else if (found->second > index)
                         prerequisiteNode.Report(fmt::format("prerequisite zone '{}' must come before this zone in the list", name));
