@@ -68,16 +68,16 @@ constexpr float CornerButtonInset = 40;
 constexpr Vec2 HandSize{150, 150};
 constexpr Vec2 HighlightArrowSize{110, 110};
 
+/// The mayor stands in the middle of the bottom edge, between the task and shop buttons.
 constexpr Vec2 MayorSize{420, 525};
-constexpr Vec2 MayorInset{20, 0};
-constexpr Vec2 BubbleSize{820, 308};
-/// From the mayor's centre; the bubble's tail then points at the hat.
-constexpr Vec2 BubbleOffset{390, 392};
-constexpr Vec2 SpeechSize{740, 180};
-constexpr Vec2 SpeechOffset{20, 36};
-constexpr float SpeechFontSize = 44;
+constexpr Vec2 BubbleSize{940, 352};
+/// From the mayor's centre: the bubble's tail points down at the hat.
+constexpr Vec2 BubbleOffset{0, 404};
+constexpr Vec2 SpeechSize{840, 200};
+constexpr Vec2 SpeechOffset{0, 32};
+constexpr float SpeechFontSize = 46;
 constexpr Vec2 CloseSize{200, 84};
-constexpr Vec2 CloseOffset{300, -118};
+constexpr Vec2 CloseOffset{330, -104};
 
 Ref<GameObject> ObjectOf(engine::Component* component)
 {
@@ -110,8 +110,11 @@ ElementHighlightController& BuildHighlight(RectTransform& canvas)
     rectangle.GetGameObject().SetActive(false);
     auto& circle = LayoutShapes::Box(root, "Circle", Color::White(), {}, {200, 200}, "highlight_circle");
     circle.GetGameObject().SetActive(false);
-    auto& arrow = LayoutShapes::Box(LayoutShapes::RectOf(circle), "Arrow", Color::White(), {0, 170},
-                                    HighlightArrowSize, "icon_arrow");
+    // Stands on the circle's top edge whatever size the circle is given.
+    auto& arrow = LayoutShapes::Box(LayoutShapes::RectOf(circle), "Arrow", Color::White(), {}, HighlightArrowSize,
+                                    "icon_arrow");
+    LayoutShapes::Pinned(LayoutShapes::RectOf(arrow), {0.5f, 1}, {0, 4}, HighlightArrowSize);
+    LayoutShapes::RectOf(arrow).SetPivot({0.5f, 0});
     arrow.SetPreserveAspect(true);
     arrow.GetGameObject().SetActive(false);
 
@@ -143,7 +146,7 @@ TutorialMayorPanelUI& BuildMayor(engine::Application& app)
         image->SetColor(Color::Hex(0x000000, 0));
 
     auto& mayor = LayoutShapes::Box(root, "Mayor", Color::White(), {}, MayorSize, "mayor");
-    LayoutShapes::Pinned(LayoutShapes::RectOf(mayor), {0, 0}, MayorInset, MayorSize);
+    LayoutShapes::Pinned(LayoutShapes::RectOf(mayor), {0.5f, 0}, {0, 0}, MayorSize);
     mayor.SetPreserveAspect(true);
     auto& mayorRect = LayoutShapes::RectOf(mayor);
     auto& bubble = LayoutShapes::Box(mayorRect, "SpeechBubble", Color::White(), BubbleOffset, BubbleSize, "speech_bubble");

@@ -32,7 +32,7 @@ struct TutorialContent;
 /// The first-launch tutorial's scene data: a canvas over the HUD (order PointerCanvasOrder) with
 /// the highlight controller, the pointer over the recycling station, the arrow over the shop button
 /// and the hand over the task button; the mayor on a canvas over every pop-up (order
-/// MayorCanvasOrder), at the bottom left with the speech bubble above; the arrow that bobs over the
+/// MayorCanvasOrder), in the middle of the bottom edge with the speech bubble above; the arrow that bobs over the
 /// police station in the city; and the tutorial manager, wired to the HUD it switches and the
 /// panels it waits for.
 ///

@@ -92,8 +92,8 @@ TEST(BootScreenshot, GameplaySceneFollowsTheBootScene)
     std::string error;
     auto image = PngImage::Load(shot, &error);
     ASSERT_TRUE(image) << error;
-    // The mayor stands in the lower-left corner over the dimmed city.
-    EXPECT_TRUE(Near(*image, 150, 940, 0x34477A)) << "the mayor's suit, not the boot screen";
+    // The mayor stands in the middle of the bottom edge, over the dimmed city.
+    EXPECT_TRUE(Near(*image, 220, 950, 0x34477A)) << "the mayor's suit, not the boot screen";
 }
 
 TEST(BootScreenshot, FailedScreenshotIsAnError)

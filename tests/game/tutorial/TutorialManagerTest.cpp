@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -311,6 +312,8 @@ struct PopUpCase {
     std::function<void(Tutorial&)> open;
     std::function<void(Tutorial&)> close;
 };
+
+void PrintTo(const PopUpCase& popUp, std::ostream* out) { *out << popUp.name; }
 
 std::vector<PopUpCase> PopUpCases()
 {
