@@ -612,7 +612,8 @@ private:
         panelCanvasObject.GetComponent<GameplayUI>()->SetUpgradesItemMenuUI(_shop.Menu);
         _pools->SetInitialPoolsDescriptions({cash, _shop.CashExplosionPool});
 
-        TutorialLayout::Build(_app, {.Content = &_content.Tutorial,
+        // The highlight it builds waits for the guided events, which frame their elements with it.
+        _tutorial = TutorialLayout::Build(_app, {.Content = &_content.Tutorial,
                                      .MainCamera = _mainCamera,
                                      .Fleet = &_gameplay->Fleet(),
                                      .TopPanel = _hud.TopPanel,
@@ -665,6 +666,7 @@ private:
     WelcomeBackMenu* _welcomeBackMenu = nullptr;
     TaskPanelLayout::Built _tasks;
     UpgradesMenuLayout::Built _shop;
+    TutorialLayout::Built _tutorial;
     std::shared_ptr<WorldData> _worldData;
     engine::Camera* _mainCamera = nullptr;
     engine::RectTransform* _cityCanvas = nullptr;
