@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the default city's design data: content/fractions.json, content/abilities.json,
-content/stations.json, content/city.json, content/tasks.json and content/upgrades.json, and its sounds
-and films: content/audio.json and content/videos.json.
+content/stations.json, content/city.json, content/tasks.json and content/upgrades.json, its sounds
+and films: content/audio.json and content/videos.json, and what the mayor says in the first-launch
+tutorial: content/tutorial.json.
 
 The output is deterministic: identifiers are name-based UUIDs (version 5) of the asset's kind and
 stable id, so re-running the script never changes a GUID that players' saves are keyed by. Never
@@ -1035,6 +1036,21 @@ def drift(name, path, text):
     return "\n".join([summary] + ["    " + line for line in shown])
 
 
+# What the mayor says in each step of the first-launch tutorial: one or two short lines each (at
+# most 80 characters), read over the city at 540 x 960.
+MAYOR_SPEECH = [
+    "Welcome to our city! Tap the recycling plot to build our first station.",
+    "Cash is rolling in! Tap the station again to see how it grows.",
+    "Let's spend it well. Open the shop and buy an upgrade.",
+    "The city needs the police! Tap their plot to build a station.",
+    "Tasks pay gems. Open your task list to see what comes next!",
+]
+
+
+def build_tutorial():
+    return {"version": 1, "mayor": [{"sprite": "mayor", "speech": speech} for speech in MAYOR_SPEECH]}
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--check", action="store_true", help="compare instead of writing")
@@ -1054,6 +1070,7 @@ def main():
         "upgrades.json": dump(build_upgrades()),
         "audio.json": dump(build_audio()),
         "videos.json": dump(build_videos()),
+        "tutorial.json": dump(build_tutorial()),
     }
     stale = []
     for name, text in files.items():

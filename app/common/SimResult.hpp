@@ -75,6 +75,10 @@ struct SimResult {
     int TasksClaimed = 0;
     /// Areas and shop upgrades bought, in time order.
     std::vector<SimPurchase> Marked;
+    /// The run showed the first-launch tutorial (a new save), and when it ended; none while it ran
+    /// to the end of the run.
+    bool TutorialShown = false;
+    std::optional<double> TutorialEndedAt;
     int Warnings = 0;
     int Errors = 0;
     std::vector<SimTimelineRow> Timeline;

@@ -4,6 +4,7 @@
 #include "game/cards/FractionConfig.hpp"
 #include "game/content/CityMap.hpp"
 #include "game/content/MediaContent.hpp"
+#include "game/content/TutorialContent.hpp"
 #include "game/stations/StationData.hpp"
 #include "game/upgrades/UpgradeItemData.hpp"
 #include "game/upgrades/UpgradesItemDataContainer.hpp"
@@ -46,6 +47,7 @@ struct ContentDatabase {
     /// In file order.
     std::vector<UpgradeCatalogue> UpgradeCatalogues;
     MediaContent Media;
+    TutorialContent Tutorial;
 
     /// None for an unknown id.
     std::shared_ptr<const FractionConfig> FindFraction(std::string_view id) const;

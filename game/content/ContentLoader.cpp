@@ -10,6 +10,7 @@
 #include "game/content/MediaContentLoader.hpp"
 #include "game/content/StationsContentLoader.hpp"
 #include "game/content/TaskContentLoader.hpp"
+#include "game/content/TutorialContentLoader.hpp"
 #include "game/content/UpgradesContentLoader.hpp"
 #include "game/tasks/TaskDataContainer.hpp"
 
@@ -66,10 +67,12 @@ LoadResult ContentLoader::LoadFolder(const std::filesystem::path& folder, const 
         result.Errors = errors.Take();
         return result;
     }
-    // The media files may be left out of a folder; one that is there must be readable.
-    const std::array<std::pair<std::string_view, std::optional<std::string>*>, 2> media = {{
+    // The media files and the tutorial's may be left out of a folder; one that is there must be
+    // readable.
+    const std::array<std::pair<std::string_view, std::optional<std::string>*>, 3> media = {{
         {MediaContentLoader::AudioFile, &texts.Audio},
         {MediaContentLoader::VideosFile, &texts.Videos},
+        {TutorialContentLoader::File, &texts.Tutorial},
     }};
     for (const auto& [name, text] : media) {
         std::error_code exists;
@@ -100,6 +103,8 @@ LoadResult ContentLoader::Parse(const ContentTexts& texts)
         auto upgrades = ParseDocument(UpgradesContentLoader::File, texts.Upgrades, errors);
         auto audio = texts.Audio ? ParseDocument(MediaContentLoader::AudioFile, texts.Audio, errors) : std::nullopt;
         auto videos = texts.Videos ? ParseDocument(MediaContentLoader::VideosFile, texts.Videos, errors) : std::nullopt;
+        auto tutorial =
+            texts.Tutorial ? ParseDocument(TutorialContentLoader::File, texts.Tutorial, errors) : std::nullopt;
         // Later files refer to earlier ones; with a file unreadable, every reference into it would
         // be reported as well and bury the one line that matters.
         if (!errors.Empty()) {
@@ -115,6 +120,7 @@ LoadResult ContentLoader::Parse(const ContentTexts& texts)
         TaskContentLoader::Load(*tasks, context);
         UpgradesContentLoader::Load(*upgrades, context);
         MediaContentLoader::Load(audio ? &*audio : nullptr, videos ? &*videos : nullptr, context);
+        TutorialContentLoader::Load(tutorial ? &*tutorial : nullptr, database, errors);
         if (errors.Empty())
             result.Database = std::move(database);
     } catch (const std::exception& e) {

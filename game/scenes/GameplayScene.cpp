@@ -39,6 +39,7 @@
 #include "game/scenes/StationPanelLayout.hpp"
 #include "game/scenes/WelcomeBackLayout.hpp"
 #include "game/scenes/TaskPanelLayout.hpp"
+#include "game/scenes/TutorialLayout.hpp"
 #include "game/scenes/UpgradesMenuLayout.hpp"
 #include "game/stations/StationPanelUI.hpp"
 #include "game/stations/StationPlace.hpp"
@@ -52,6 +53,7 @@
 #include "game/traffic/Location.hpp"
 #include "game/city/LocationsManager.hpp"
 #include "game/traffic/RoadManager.hpp"
+#include "game/traffic/Fleet.hpp"
 #include "game/traffic/RoadSegment.hpp"
 #include "game/city/UnlockAreaPlacement.hpp"
 #include "game/city/UnlockAreas.hpp"
@@ -314,6 +316,7 @@ private:
         component.SetTag(std::string(engine::Camera::MainCameraTag));
         component.SetOrthographicSize(camera.OrthographicSize);
         component.SetBackgroundColor(Grass);
+        _mainCamera = &component;
 
         // Gestures only edit the shared record; the controller beside them clamps it and moves the
         // camera, so both sit on the camera's own object.
@@ -591,11 +594,11 @@ private:
         canvasObject.AddComponent<engine::Canvas>();
         auto& canvas = *canvasObject.GetTransformAs<engine::RectTransform>();
         _hud = GameplayHudLayout::Build(canvas);
-        BoostButtonLayout::Build(_app, canvas);
+        auto& boost = BoostButtonLayout::Build(_app, canvas);
         _welcomeBackMenu = &WelcomeBackLayout::Build(_app);
         _tasks = TaskPanelLayout::Build(_app, canvas, _content.Tasks,
                                         Skeleton(_app, GameplaySceneArt::TaskRewardSkeleton));
-        AudioVideoLayout::Build(_app, canvas, _content.Media, *_gameplay);
+        const AudioVideoLayout::Built media = AudioVideoLayout::Build(_app, canvas, _content.Media, *_gameplay);
 
         // The station panel is a pop-up standing on the map at its station, so the camera can pan
         // to fit it; its canvas covers the city in reference units scaled down to world units.
@@ -621,6 +624,22 @@ private:
         _shop = UpgradesMenuLayout::Build(canvas, CashExplosionTemplate(Skeleton(_app, GameplaySceneArt::CashExplosionSkeleton)));
         panelCanvasObject.GetComponent<GameplayUI>()->SetUpgradesItemMenuUI(_shop.Menu);
         _pools->SetInitialPoolsDescriptions({cash, _shop.CashExplosionPool});
+
+        // The highlight it builds waits for the guided events, which frame their elements with it.
+        _tutorial = TutorialLayout::Build(_app, {.Content = &_content.Tutorial,
+                                     .MainCamera = _mainCamera,
+                                     .Fleet = &_gameplay->Fleet(),
+                                     .TopPanel = _hud.TopPanel,
+                                     .LevelBar = _hud.LevelProgressBar,
+                                     .MusicToggle = media.Toggle,
+                                     .BoostButton = &boost,
+                                     .ShopButton = _shop.ShopButton,
+                                     .TaskPanel = _tasks.Panel,
+                                     .StationPanel = _stationPanel,
+                                     .Shop = _shop.Menu,
+                                     .Videos = media.Videos,
+                                     .WelcomeBack = _welcomeBackMenu,
+                                     .Zones = _zones});
     }
 
     void WireManagers()
@@ -660,7 +679,9 @@ private:
     WelcomeBackMenu* _welcomeBackMenu = nullptr;
     TaskPanelLayout::Built _tasks;
     UpgradesMenuLayout::Built _shop;
+    TutorialLayout::Built _tutorial;
     std::shared_ptr<WorldData> _worldData;
+    engine::Camera* _mainCamera = nullptr;
     engine::RectTransform* _cityCanvas = nullptr;
     std::vector<UnlockAreaPlacement*> _areas;
     std::vector<GameObject*> _zoneObjects;
