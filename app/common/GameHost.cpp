@@ -1,5 +1,7 @@
 #include "app/common/GameHost.hpp"
 
+#include "app/common/LogLevelOption.hpp"
+
 #include "engine/Application.hpp"
 #include "engine/Files.hpp"
 #include "engine/platform/headless/HeadlessPlatform.hpp"
@@ -56,6 +58,7 @@ struct CommandLine {
     double After = 0;
     int Width = 0;
     int Height = 0;
+    std::optional<engine::LogLevel> LogLevel;
 };
 
 std::uint64_t FreshSeed()
@@ -200,6 +203,7 @@ int RunGame(int argc, char** argv)
                       ->check(CLI::Range(0.0, MaxScreenshotSeconds));
     cli.add_option("--width", line.Width, "Window width in pixels")->type_name("W")->check(CLI::Range(1, MaxWindowSide));
     cli.add_option("--height", line.Height, "Window height in pixels")->type_name("H")->check(CLI::Range(1, MaxWindowSide));
+    LogLevelOption::Add(cli, line.LogLevel);
     headless->needs(frames);
     frames->needs(headless);
     screenshot->needs(after);
@@ -214,6 +218,8 @@ int RunGame(int argc, char** argv)
     }
     if (seedOption->count() > 0)
         line.Seed = seed;
+    // A player's terminal shows what needs attention; headless runs (tests, scripts) show every line.
+    LogLevelOption::Apply(line.LogLevel, line.Headless ? engine::LogLevel::Info : engine::LogLevel::Warning);
 
     try {
         return Play(line);

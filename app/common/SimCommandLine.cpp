@@ -1,5 +1,7 @@
 #include "app/common/SimCommandLine.hpp"
 
+#include "app/common/LogLevelOption.hpp"
+
 #include "app/common/SimReport.hpp"
 #include "app/common/Simulator.hpp"
 #include "engine/Log.hpp"
@@ -35,6 +37,7 @@ struct CommandLine {
     fs::path ReportFolder;
     double SessionMinutes = 0;
     double AwayMinutes = 60;
+    std::optional<engine::LogLevel> LogLevel;
 };
 
 /// A fresh folder under the system's temporary folder, removed with everything in it when the object
@@ -94,8 +97,6 @@ int Simulate(const CommandLine& line)
         options.DataFolder = line.DataFolder;
     }
 
-    // The game's information lines (a panel shown, an event nobody hears) would flood the console.
-    engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
     const SimResult result = Simulator(options, content).Run();
     fmt::print("{}", SimReport::Summary(result));
 
@@ -146,6 +147,7 @@ int SimCommandLine::Run(int argc, char** argv)
         ->check(CLI::Range(0.0, MaxHours * 60))
         ->capture_default_str();
     cli.add_option("--report", line.ReportFolder, "Write timeline.csv and progress.svg into DIR")->type_name("DIR");
+    LogLevelOption::Add(cli, line.LogLevel);
 
     try {
         cli.parse(argc, argv);
@@ -154,6 +156,7 @@ int SimCommandLine::Run(int argc, char** argv)
         return code == 0 ? ExitOk : ExitRuntimeError;
     }
     line.Strategy = strategy == ToString(SimStrategy::Idle) ? SimStrategy::Idle : SimStrategy::Greedy;
+    LogLevelOption::Apply(line.LogLevel, engine::LogLevel::Info);
 
     try {
         return Simulate(line);

@@ -34,6 +34,22 @@ TEST(GameHost, HeadlessRunStepsAndExits)
     EXPECT_TRUE(std::filesystem::exists(data.Path() / "settings.db"));
 }
 
+// Headless runs serve tests and scripts, so they show every line unless told otherwise; the level names
+// are read in any case.
+TEST(GameHost, HeadlessRunsShowInformationLinesUnlessTheLevelIsRaised)
+{
+    test::TempDir data;
+    // Past the boot scene into the gameplay scene's start, which has lines to say.
+    const GameRun all = RunGame("--headless --frames 120 --data-dir " + Quoted(data.Path()));
+    ASSERT_EQ(all.ExitCode, 0) << all.Output;
+    EXPECT_NE(all.Output.find("[info] "), std::string::npos) << all.Output;
+
+    const GameRun quiet = RunGame("--headless --frames 120 --log-level Warning --data-dir " + Quoted(data.Path()));
+    ASSERT_EQ(quiet.ExitCode, 0) << quiet.Output;
+    EXPECT_EQ(quiet.Output.find("[info] "), std::string::npos) << quiet.Output;
+    EXPECT_NE(quiet.Output.find("Seed: "), std::string::npos) << "the seed is not a log line";
+}
+
 TEST(GameHost, FreshSeedIsPrinted)
 {
     test::TempDir data;
@@ -48,7 +64,7 @@ TEST(GameHost, HelpListsEveryOption)
     EXPECT_EQ(run.ExitCode, 0);
     for (const char* option : {"--help", "--data-dir", "--content", "--seed", "--fresh", "--ads-seconds",
                                "--ads-init-seconds", "--headless", "--frames", "--screenshot", "--after", "--width",
-                               "--height"})
+                               "--height", "--log-level"})
         EXPECT_NE(run.Output.find(option), std::string::npos) << option;
 }
 
@@ -68,6 +84,7 @@ TEST(GameHost, BadCommandLinesAreRefused)
              Case{"--headless --frames 3 --width 0", "--width"},
              Case{"--headless --frames many", "--frames"},
              Case{"--no-such-option", "--no-such-option"},
+             Case{"--headless --frames 3 --log-level loud", "--log-level"},
          }) {
         SCOPED_TRACE(c.Arguments);
         const GameRun run = RunGame(std::string(c.Arguments) + " --data-dir " + Quoted(data.Path()));
