@@ -4,6 +4,7 @@
 #include "engine/GameObject.hpp"
 #include "engine/Transform.hpp"
 #include "engine/animation/SkeletonAnimation.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
@@ -25,6 +26,9 @@
 #include "game/offline/WelcomeBackMenu.hpp"
 #include "game/hud/GameplayUI.hpp"
 #include "game/hud/LevelProgressBarUI.hpp"
+#include "game/hud/TopPanelUI.hpp"
+#include "game/ads/DoubleIncomeRewardButton.hpp"
+#include "game/media/SoundToggle.hpp"
 #include "game/input/CanvasRaycaster.hpp"
 #include "game/input/EventSystemIntreruption.hpp"
 #include "game/input/TouchableObject.hpp"
@@ -63,6 +67,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -324,6 +329,7 @@ private:
         auto& adjuster = object.AddComponent<CameraAdjuster>();
         adjuster.SetCamera(&component);
         adjuster.SetWorldMapCameraInputHandler(&gestures);
+        _cameraAdjuster = &adjuster;
 
         auto world = std::make_shared<WorldData>();
         world->MinOrthographicSize = camera.MinOrthographicSize;
@@ -578,11 +584,11 @@ private:
         canvasObject.AddComponent<engine::Canvas>();
         auto& canvas = *canvasObject.GetTransformAs<engine::RectTransform>();
         _hud = GameplayHudLayout::Build(canvas);
-        BoostButtonLayout::Build(_app, canvas);
+        auto& boost = BoostButtonLayout::Build(_app, canvas);
         _welcomeBackMenu = &WelcomeBackLayout::Build(_app);
         _tasks = TaskPanelLayout::Build(_app, canvas, _content.Tasks,
                                         Skeleton(_app, GameplaySceneArt::TaskRewardSkeleton));
-        AudioVideoLayout::Build(_app, canvas, _content.Media, *_gameplay);
+        const AudioVideoLayout::Built media = AudioVideoLayout::Build(_app, canvas, _content.Media, *_gameplay);
 
         // The station panel is a pop-up standing on the map at its station, so the camera can pan
         // to fit it; its canvas covers the city in reference units scaled down to world units.
@@ -608,6 +614,15 @@ private:
         _shop = UpgradesMenuLayout::Build(canvas, CashExplosionTemplate(Skeleton(_app, GameplaySceneArt::CashExplosionSkeleton)));
         panelCanvasObject.GetComponent<GameplayUI>()->SetUpgradesItemMenuUI(_shop.Menu);
         _pools->SetInitialPoolsDescriptions({cash, _shop.CashExplosionPool});
+
+        // The station panel opens clear of every control of the HUD, so that no tap meant for the
+        // panel lands on one (the boost button starts a video).
+        std::vector<Ref<engine::RectTransform>> hud;
+        for (engine::Component* element : std::initializer_list<engine::Component*>{
+                 _hud.TopPanel, _hud.LevelProgressBar, &boost, media.Toggle, _tasks.TaskButton, _shop.ShopButton})
+            if (element)
+                hud.emplace_back(element->GetGameObject().GetTransformAs<engine::RectTransform>());
+        _cameraAdjuster->SetCoveringElements(std::move(hud));
     }
 
     void WireManagers()
@@ -643,6 +658,7 @@ private:
     LocationsManager* _locations = nullptr;
     kit::ObjectsPoolManager* _pools = nullptr;
     StationPanelUI* _stationPanel = nullptr;
+    CameraAdjuster* _cameraAdjuster = nullptr;
     GameplayHudLayout::Built _hud;
     WelcomeBackMenu* _welcomeBackMenu = nullptr;
     TaskPanelLayout::Built _tasks;

@@ -242,7 +242,9 @@ void StationPanelUI::UpdateNextRewardItems()
 
 void StationPanelUI::UpdatePosition(float x, float y)
 {
-    UpdateDirectPosition(x, y);
+    // Over the station as it stands: the camera moves to make room, and the panel with it.
+    if (_elements.StationPlaceUI)
+        _elements.StationPlaceUI->SetLocalPosition({x, y, 0});
     if (CameraAdjuster::HasInstance())
         CameraAdjuster::Instance()->AdjustCameraToFitPopup(RootRect());
 }
@@ -251,6 +253,9 @@ void StationPanelUI::UpdateDirectPosition(float x, float y)
 {
     if (_elements.StationPlaceUI)
         _elements.StationPlaceUI->SetLocalPosition({x, y, 0});
+    // Near the world's edges the camera cannot pan far enough; the panel then gives way itself.
+    if (CameraAdjuster::HasInstance())
+        CameraAdjuster::Instance()->KeepPopupInFreeArea(RootRect());
 }
 
 engine::RectTransform* StationPanelUI::RootRect() const

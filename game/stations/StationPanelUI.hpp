@@ -85,8 +85,11 @@ public:
     /// Fills the panel for `station` and listens to cash. `showHand` is the HUD's; the panel does
     /// not use it.
     void SetData(game::StationPlace& station, bool showHand);
-    /// Places the root at local (x, y, 0) and asks the camera adjuster to keep it on screen.
+    /// Places the root at local (x, y, 0) and asks the camera adjuster to frame it in the part of
+    /// the screen the HUD leaves free.
     void UpdatePosition(float x, float y);
+    /// Places the root at local (x, y, 0), then moves it into the free part of the screen as far as
+    /// the camera (held by the world's limits) left it outside.
     void UpdateDirectPosition(float x, float y);
     /// Visible, interactable and blocking; the pop-up scales in from 0 to its scale over 0.25 s
     /// with an out-back ease.
