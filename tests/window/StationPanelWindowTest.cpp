@@ -135,4 +135,14 @@ TEST_F(StationPanelInWindow, PanelsOpenedCloseUpStandClearOfTheHud)
         Panel().Hide();
         app->StepFrames(1);
     }
+
+    // An upgrade that earns the police station's first star: its rewards rise over the card.
+    game::StationPlace& police = StationOf("police_1");
+    police.UpdateData(police.StationData()->LevelsPerStar() - 1);
+    CloseAndHigh(police);
+    OpenThroughTheTask(police);
+    Gameplay().AddMoney(police.UpgradePrice());
+    ASSERT_TRUE(Panel().OnUpgradeButtonPressed());
+    app->StepSeconds(0.4);
+    test::KeepScreenshot(*app, "station-panel-star.png");
 }

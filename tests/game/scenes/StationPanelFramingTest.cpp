@@ -13,6 +13,7 @@
 #include "game/scenes/GameScenes.hpp"
 #include "game/scenes/GameplayScene.hpp"
 #include "game/stations/StationData.hpp"
+#include "game/widgets/ExtraUpgradePopUpUI.hpp"
 #include "game/stations/StationPanelUI.hpp"
 #include "game/stations/StationPlace.hpp"
 #include "game/city/Zone.hpp"
@@ -180,6 +181,43 @@ TEST_P(StationPanelFraming, AnOpenPanelLiesUnderNoHudElement)
             panel.Hide();
             _app->StepFrames(1);
         }
+    }
+}
+
+// The texts of a star just earned ("+1 car and slot", "+10 gems", "x2 revenue per job") rise over the
+// card, where the player looks: on screen, clear of the card and of the HUD.
+TEST_P(StationPanelFraming, TheRewardsOfAStarJustEarnedShowAboveTheCard)
+{
+    ASSERT_TRUE(_app);
+    const engine::Vec2 screen = GetParam();
+    game::StationPanelUI& panel = *Gameplay().StationPanel();
+    for (const auto& zone : Gameplay().Zones()) {
+        game::StationPlace& station = *zone->StationPlace();
+        const int starLevel = station.StationData()->LevelsPerStar();
+        SCOPED_TRACE(station.GetGameObject().Name());
+        PointCamera({"zoomed in closest, the station at the top", 0, 0.95f}, station);
+        station.UpdateData(starLevel - 1);
+        station.GoToStationPlace();
+        _app->StepSeconds(0.5);
+        ASSERT_TRUE(panel.IsOpen());
+        Gameplay().AddMoney(station.UpgradePrice());
+        ASSERT_TRUE(panel.OnUpgradeButtonPressed());
+        _app->StepSeconds(game::ExtraUpgradePopUpUI::ShowDuration + 0.1);
+
+        const Box card = ScreenBox(panel.GetElements().StationPlacePopUp->GetGameObject());
+        const auto& texts = panel.GetElements().ExtraPopUpContainer->Children();
+        ASSERT_EQ(texts.size(), station.StationData()->StarsData().front().StarsData().size());
+        for (const engine::Transform* text : texts) {
+            const Box shown = ScreenBox(text->GetGameObject());
+            EXPECT_GE(shown.Low.x, 0) << shown;
+            EXPECT_LE(shown.High.x, screen.x) << shown;
+            EXPECT_LE(shown.High.y, screen.y) << shown;
+            EXPECT_FALSE(shown.Overlaps(card)) << "the text " << shown << " lies on the card " << card;
+            for (const char* name : HudElements)
+                EXPECT_FALSE(shown.Overlaps(ScreenBox(*_app->Find(name)))) << "the text " << shown << " lies under " << name;
+        }
+        panel.Hide();
+        _app->StepFrames(1);
     }
 }
 
