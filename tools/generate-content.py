@@ -67,7 +67,7 @@ ABILITIES = [
 
 STATIONS = [
     dict(id="recycling_1", fraction="recycling", index=1, maxLevel=20, coef=1.15,
-         buy=3, rev=3, revC=1.12, up=4, upC=1.19, recycle=2.0, reduce=0.2, load=2.0,
+         buy=3, rev=6, revC=1.12, up=8, upC=1.19, recycle=2.0, reduce=0.2, load=2.0,
          stars=[[("slot", 1)], [("gem", 5)], [("x2",)], [("slot", 1), ("gem", 10)]]),
     dict(id="police_1", fraction="police", index=1, maxLevel=25, coef=1.2,
          buy=150, rev=20, revC=1.12, up=45, upC=1.18, recycle=2.5, reduce=0.25, load=2.5,
@@ -97,6 +97,10 @@ STATIONS = [
 
 REWARD_TYPES = {"slot": "StationSlot", "gem": "Gem", "x2": "x2Revenue"}
 REWARD_ICONS = {"slot": "reward_slot", "gem": "reward_gem", "x2": "reward_x2"}
+# What the player reads when a star is earned and under the next star's icons; {0} is the count. A slot
+# comes with its own car, so the words say both.
+REWARD_TEXTS = {"slot": ("+{0} car and slot", "+{0} cars and slots"), "gem": ("+{0} gem", "+{0} gems"),
+                "x2": ("x2 revenue per job", "x2 revenue per job")}
 
 # --- Task chain, in the order the player meets it ----------------------------------------------------
 #
@@ -481,6 +485,7 @@ def build_stations():
                     "type": REWARD_TYPES[reward[0]],
                     "icon": REWARD_ICONS[reward[0]],
                     "count": reward[1] if len(reward) > 1 else 1,
+                    "text": REWARD_TEXTS[reward[0]][0 if len(reward) < 2 or reward[1] == 1 else 1],
                 })
             stars.append({"rewards": rewards})
         out.append({

@@ -1,6 +1,7 @@
 #include "app/common/GameHost.hpp"
 
 #include "app/common/CommandLineChecks.hpp"
+#include "app/common/LogLevelOption.hpp"
 #include "engine/Application.hpp"
 #include "engine/DataFolderLock.hpp"
 #include "engine/Files.hpp"
@@ -62,6 +63,7 @@ struct CommandLine {
     double After = 0;
     int Width = 0;
     int Height = 0;
+    std::optional<engine::LogLevel> LogLevel;
     /// `--restore-backup` was given: with a time, restore that backup; without, list the backups.
     bool RestoreBackup = false;
     std::string RestoreTime;
@@ -296,6 +298,7 @@ int RunGame(int argc, char** argv)
     check->excludes(screenshot);
     check->excludes(fresh);
     check->excludes(restore);
+    LogLevelOption::Add(cli, line.LogLevel);
     headless->needs(frames);
     frames->needs(headless);
     screenshot->needs(after);
@@ -311,6 +314,8 @@ int RunGame(int argc, char** argv)
     }
     if (seedOption->count() > 0)
         line.Seed = seed;
+    // A player's terminal shows what needs attention; headless runs (tests, scripts) show every line.
+    LogLevelOption::Apply(line.LogLevel, line.Headless ? engine::LogLevel::Info : engine::LogLevel::Warning);
     line.RestoreBackup = restore->count() > 0;
 
     try {

@@ -114,14 +114,14 @@ bool City::IsStationPlaceBought(const FractionConfig* fractionConfig) const
 
 bool City::IsStationPlaceUpgraded(const FractionConfig* fractionConfig, int checkLevel) const
 {
-    const StationPlace* station = FirstStationOf(fractionConfig);
-    return station && station->CurrentLevel() >= checkLevel;
+    return GetStationPlaceCurrentUpgradeLevel(fractionConfig) >= checkLevel;
 }
 
 int City::GetStationPlaceCurrentUpgradeLevel(const FractionConfig* fractionConfig) const
 {
+    // A station not yet bought already stands at level 1, but the player has reached no level of it.
     const StationPlace* station = FirstStationOf(fractionConfig);
-    return station ? station->CurrentLevel() : 0;
+    return station && station->IsBought() ? station->CurrentLevel() : 0;
 }
 
 // --- upgrades -----------------------------------------------------------------------------------

@@ -52,8 +52,11 @@ public:
     /// Sum of the maximum levels of all stations.
     int GetTotalUpgradesCount() const;
     bool IsStationPlaceBought(const FractionConfig* fractionConfig) const;
-    bool IsStationPlaceUpgraded(const FractionConfig* fractionConfig, int checkLevel) const;
+    /// The level of the first station of the fraction, counted from its purchase: 0 while it is not
+    /// bought (or there is none).
     int GetStationPlaceCurrentUpgradeLevel(const FractionConfig* fractionConfig) const;
+    /// GetStationPlaceCurrentUpgradeLevel ≥ `checkLevel`.
+    bool IsStationPlaceUpgraded(const FractionConfig* fractionConfig, int checkLevel) const;
     /// The stations of the zones in list order, skipping zones without one.
     std::vector<StationPlace*> StationPlaces() const;
     /// The station with `fractionConfig` and `stationIndex`, or null.

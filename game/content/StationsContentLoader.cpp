@@ -2,6 +2,7 @@
 
 #include "game/content/ContentLoadContext.hpp"
 #include "game/content/JsonNode.hpp"
+#include "game/content/StationUpgradeCheck.hpp"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -77,9 +78,11 @@ std::optional<std::vector<StarDataContainer>> ReadStars(const JsonNode& node, Co
             std::optional<std::string> icon = iconNode.Present() ? iconNode.AsString() : std::string();
             auto countNode = reward.Field("count");
             std::optional<int> count = countNode.Present() ? countNode.AsIntAtLeast(1) : 1;
+            auto textNode = reward.Field("text");
+            std::optional<std::string> text = textNode.Present() ? textNode.AsString() : std::string();
             reward.RejectUnknownFields();
-            if (guid && type && icon && count)
-                rewardData.push_back(std::make_shared<StarData>(*guid, *type, *icon, *count));
+            if (guid && type && icon && count && text)
+                rewardData.push_back(std::make_shared<StarData>(*guid, *type, *icon, *count, *text));
             else
                 ok = false;
         }
@@ -153,6 +156,11 @@ void StationsContentLoader::Load(const nlohmann::json& document, ContentLoadCont
         if (ok && id && guid) {
             auto station = std::make_shared<StationData>(*guid, std::move(fields));
             station->Validate();
+            if (auto silent = StationUpgradeCheck::Describe(StationUpgradeCheck::SilentUpgrades(*station));
+                !silent.empty()) {
+                node.Field("balance").Report(silent);
+                continue;
+            }
             context.Database.Stations.push_back({*id, std::move(station)});
         } else {
             context.DeclaredStations.MarkBroken();

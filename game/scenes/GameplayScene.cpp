@@ -4,6 +4,7 @@
 #include "engine/GameObject.hpp"
 #include "engine/Transform.hpp"
 #include "engine/animation/SkeletonAnimation.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
@@ -26,6 +27,9 @@
 #include "game/offline/WelcomeBackMenu.hpp"
 #include "game/hud/GameplayUI.hpp"
 #include "game/hud/LevelProgressBarUI.hpp"
+#include "game/hud/TopPanelUI.hpp"
+#include "game/ads/DoubleIncomeRewardButton.hpp"
+#include "game/media/SoundToggle.hpp"
 #include "game/input/CanvasRaycaster.hpp"
 #include "game/input/EventSystemIntreruption.hpp"
 #include "game/input/TouchableObject.hpp"
@@ -66,6 +70,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -328,6 +333,7 @@ private:
         auto& adjuster = object.AddComponent<CameraAdjuster>();
         adjuster.SetCamera(&component);
         adjuster.SetWorldMapCameraInputHandler(&gestures);
+        _cameraAdjuster = &adjuster;
 
         auto world = std::make_shared<WorldData>();
         world->MinOrthographicSize = camera.MinOrthographicSize;
@@ -640,6 +646,14 @@ private:
                                      .Videos = media.Videos,
                                      .WelcomeBack = _welcomeBackMenu,
                                      .Zones = _zones});
+        // The station panel opens clear of every control of the HUD, so that no tap meant for the
+        // panel lands on one (the boost button starts a video).
+        std::vector<Ref<engine::RectTransform>> hud;
+        for (engine::Component* element : std::initializer_list<engine::Component*>{
+                 _hud.TopPanel, _hud.LevelProgressBar, &boost, media.Toggle, _tasks.TaskButton, _shop.ShopButton})
+            if (element)
+                hud.emplace_back(element->GetGameObject().GetTransformAs<engine::RectTransform>());
+        _cameraAdjuster->SetCoveringElements(std::move(hud));
     }
 
     void WireManagers()
@@ -675,6 +689,7 @@ private:
     LocationsManager* _locations = nullptr;
     kit::ObjectsPoolManager* _pools = nullptr;
     StationPanelUI* _stationPanel = nullptr;
+    CameraAdjuster* _cameraAdjuster = nullptr;
     GameplayHudLayout::Built _hud;
     WelcomeBackMenu* _welcomeBackMenu = nullptr;
     TaskPanelLayout::Built _tasks;

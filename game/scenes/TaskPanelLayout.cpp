@@ -157,7 +157,7 @@ TaskPanelUI& BuildPanel(engine::Application& app, RectTransform*& rows)
     return panel;
 }
 
-void BuildButton(RectTransform& hudCanvas, TaskPanelUI& panel)
+engine::Button& BuildButton(RectTransform& hudCanvas, TaskPanelUI& panel)
 {
     auto& button =
         LayoutShapes::PictureButton(hudCanvas, "TaskButton", std::string(TaskPanelLayout::DefaultIcon), true);
@@ -177,6 +177,7 @@ void BuildButton(RectTransform& hudCanvas, TaskPanelUI& panel)
     panel.SetNotificationObject(&badge.GetGameObject());
     panel.SetDefaultIcon(std::string(TaskPanelLayout::DefaultIcon));
     panel.SetCompletedIcon(std::string(TaskPanelLayout::CompletedIcon));
+    return button;
 }
 
 } // namespace
@@ -187,14 +188,14 @@ TaskPanelLayout::Built TaskPanelLayout::Build(engine::Application& app, RectTran
 {
     RectTransform* rows = nullptr;
     TaskPanelUI& panel = BuildPanel(app, rows);
-    BuildButton(hudCanvas, panel);
+    engine::Button& button = BuildButton(hudCanvas, panel);
 
     auto& manager = app.CreateGameObject("TaskManager").AddComponent<TaskManager>();
     manager.SetTaskDataContainer(std::move(tasks));
     manager.SetTaskPanelUI(&panel);
     manager.SetTaskItemParent(rows);
     manager.SetTaskItemUITemplate(RowTemplate(std::move(rewardArt)));
-    return {&manager, &panel};
+    return {&manager, &panel, &button};
 }
 
 } // namespace civic::game

@@ -98,6 +98,16 @@ public:
     int StarsAcquired() const { return _starsAcquired; }
     /// The star multiplier: 1, then 2, 4, 6 … per x2Revenue reward.
     float RevenueMultiplier() const { return _revenueMultiplier; }
+
+    // What the next upgrade gives, for the panel. Meaningful below the maximum level.
+    /// The upgrade to the next level earns a star.
+    bool NextLevelEarnsAStar() const;
+    /// The revenue per job at the next level, with the doubled revenue its star may bring.
+    double NextLevelRevenue() const;
+    /// The recycle time at the next level, shortened when it earns a star.
+    float NextLevelRecycleTime() const;
+    /// The level at which the next star is earned; 0 when every star is earned.
+    int NextStarLevel() const;
     const engine::Prefab& CarTemplate() const { return _carTemplate; }
     /// Raised when the gift box opens before the tutorial is passed: the first problem of the game
     /// is asked for then (the zone that holds the station listens).
