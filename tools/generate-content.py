@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the default city's design data: content/fractions.json, content/abilities.json,
 content/stations.json, content/city.json, content/tasks.json and content/upgrades.json, its sounds
-and films: content/audio.json and content/videos.json, and its mini-games: content/hiddenobjects.json
-and content/cashfortrash.json.
+and films: content/audio.json and content/videos.json, what the mayor says in the first-launch
+tutorial: content/tutorial.json, and its mini-games: content/hiddenobjects.json and
+content/cashfortrash.json.
 
 The output is deterministic: identifiers are name-based UUIDs (version 5) of the asset's kind and
 stable id, so re-running the script never changes a GUID that players' saves are keyed by. Never
@@ -67,7 +68,7 @@ ABILITIES = [
 
 STATIONS = [
     dict(id="recycling_1", fraction="recycling", index=1, maxLevel=20, coef=1.15,
-         buy=3, rev=3, revC=1.12, up=4, upC=1.19, recycle=2.0, reduce=0.2, load=2.0,
+         buy=3, rev=6, revC=1.12, up=8, upC=1.19, recycle=2.0, reduce=0.2, load=2.0,
          stars=[[("slot", 1)], [("gem", 5)], [("x2",)], [("slot", 1), ("gem", 10)]]),
     dict(id="police_1", fraction="police", index=1, maxLevel=25, coef=1.2,
          buy=150, rev=20, revC=1.12, up=45, upC=1.18, recycle=2.5, reduce=0.25, load=2.5,
@@ -97,6 +98,10 @@ STATIONS = [
 
 REWARD_TYPES = {"slot": "StationSlot", "gem": "Gem", "x2": "x2Revenue"}
 REWARD_ICONS = {"slot": "reward_slot", "gem": "reward_gem", "x2": "reward_x2"}
+# What the player reads when a star is earned and under the next star's icons; {0} is the count. A slot
+# comes with its own car, so the words say both.
+REWARD_TEXTS = {"slot": ("+{0} car and slot", "+{0} cars and slots"), "gem": ("+{0} gem", "+{0} gems"),
+                "x2": ("x2 revenue per job", "x2 revenue per job")}
 
 # --- Task chain, in the order the player meets it ----------------------------------------------------
 #
@@ -505,6 +510,7 @@ def build_stations():
                     "type": REWARD_TYPES[reward[0]],
                     "icon": REWARD_ICONS[reward[0]],
                     "count": reward[1] if len(reward) > 1 else 1,
+                    "text": REWARD_TEXTS[reward[0]][0 if len(reward) < 2 or reward[1] == 1 else 1],
                 })
             stars.append({"rewards": rewards})
         out.append({
@@ -1125,6 +1131,21 @@ def drift(name, path, text):
     return "\n".join([summary] + ["    " + line for line in shown])
 
 
+# What the mayor says in each step of the first-launch tutorial: one or two short lines each (at
+# most 80 characters), read over the city at 540 x 960.
+MAYOR_SPEECH = [
+    "Welcome to our city! Tap the recycling plot to build our first station.",
+    "Cash is rolling in! Tap the station again to see how it grows.",
+    "Let's spend it well. Open the shop and buy an upgrade.",
+    "The city needs the police! Tap their plot to build a station.",
+    "Tasks pay gems. Open your task list to see what comes next!",
+]
+
+
+def build_tutorial():
+    return {"version": 1, "mayor": [{"sprite": "mayor", "speech": speech} for speech in MAYOR_SPEECH]}
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--check", action="store_true", help="compare instead of writing")
@@ -1144,6 +1165,7 @@ def main():
         "upgrades.json": dump(build_upgrades()),
         "audio.json": dump(build_audio()),
         "videos.json": dump(build_videos()),
+        "tutorial.json": dump(build_tutorial()),
         "hiddenobjects.json": dump(build_hidden_objects()),
         "cashfortrash.json": dump(build_cash_for_trash()),
     }

@@ -59,6 +59,12 @@ std::string SimReport::Summary(const SimResult& result)
 
     out += fmt::format("Problems: {} appeared, {} resolved, {} timed out\n", result.Appeared, result.Resolved,
                        result.TimedOut);
+    if (!result.TutorialShown)
+        out += "Tutorial: not shown (the save had passed it)\n";
+    else if (result.TutorialEndedAt)
+        out += fmt::format("Tutorial: followed to its end at {}\n", Clock(*result.TutorialEndedAt));
+    else
+        out += "Tutorial: still running at the end of the run\n";
     out += fmt::format("Bot: {} purchases, {} upgrades, {} boxes opened\n", result.Purchases, result.Upgrades,
                        result.BoxesOpened);
     out += fmt::format("Shop: {} upgrades bought; areas: {} bought; tasks: {} claimed\n", result.UpgradeItemsBought,

@@ -75,6 +75,10 @@ struct SimResult {
     int TasksClaimed = 0;
     /// Areas and shop upgrades bought, in time order.
     std::vector<SimPurchase> Marked;
+    /// The run showed the first-launch tutorial (a new save), and when it ended; none while it ran
+    /// to the end of the run.
+    bool TutorialShown = false;
+    std::optional<double> TutorialEndedAt;
     /// The mini-games: hidden-objects events won and lost and the boosters spent on them; cash-for-
     /// trash runs, how each ended, and what the won ones paid.
     int EventsWon = 0;

@@ -142,6 +142,8 @@ SimResult Simulator::Run()
     result.AreasBought = bot.AreasBought();
     result.UpgradeItemsBought = bot.UpgradeItemsBought();
     result.Marked = bot.Marked();
+    result.TutorialShown = bot.TutorialShown();
+    result.TutorialEndedAt = bot.TutorialEndedAt();
     const SimMiniGames& games = bot.MiniGames();
     result.EventsWon = games.EventsWon();
     result.EventsLost = games.EventsLost();

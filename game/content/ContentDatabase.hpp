@@ -5,6 +5,7 @@
 #include "game/cashfortrash/CashForTrashDesign.hpp"
 #include "game/content/CityMap.hpp"
 #include "game/content/MediaContent.hpp"
+#include "game/content/TutorialContent.hpp"
 #include "game/hiddenobjects/HiddenObjectsDesign.hpp"
 #include "game/stations/StationData.hpp"
 #include "game/upgrades/UpgradeItemData.hpp"
@@ -49,6 +50,7 @@ struct ContentDatabase {
     /// In file order.
     std::vector<UpgradeCatalogue> UpgradeCatalogues;
     MediaContent Media;
+    TutorialContent Tutorial;
     /// The hidden-objects event; none for a folder without hiddenobjects.json (no event then).
     std::optional<HiddenObjectsDesign> HiddenObjects;
     /// Cash for trash; none for a folder without cashfortrash.json (no pick game then).
@@ -60,6 +62,9 @@ struct ContentDatabase {
     std::shared_ptr<const UpgradeItemData> FindUpgrade(std::string_view id) const;
     /// The catalogue the zone named `zoneName` refers to; none when it has none.
     std::shared_ptr<UpgradesItemDataContainer> FindUpgradesContainerOfZone(std::string_view zoneName) const;
+
+    /// How much the content holds, for a designer checking it: "6 fractions, 9 stations, 9 zones, …".
+    std::string Summary() const;
 };
 
 } // namespace civic::game

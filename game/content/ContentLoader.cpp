@@ -1,7 +1,7 @@
 #include "game/content/ContentLoader.hpp"
 
 #include "engine/Files.hpp"
-#include "engine/JsonText.hpp"
+#include "engine/JsonReader.hpp"
 #include "game/content/AbilitiesContentLoader.hpp"
 #include "game/content/CashForTrashContentLoader.hpp"
 #include "game/content/CityContentLoader.hpp"
@@ -12,6 +12,7 @@
 #include "game/content/MediaContentLoader.hpp"
 #include "game/content/StationsContentLoader.hpp"
 #include "game/content/TaskContentLoader.hpp"
+#include "game/content/TutorialContentLoader.hpp"
 #include "game/content/UpgradesContentLoader.hpp"
 #include "game/tasks/TaskDataContainer.hpp"
 
@@ -32,12 +33,10 @@ std::optional<json> ParseDocument(std::string_view file, const std::optional<std
         errors.Add(file, "", "missing file");
         return std::nullopt;
     }
-    // The position and reason ("line 3, column 5: …") are what a designer needs.
-    std::string error;
-    auto document = engine::JsonText::Parse(*text, error);
-    if (!document)
-        errors.Add(file, "", error);
-    return document;
+    auto read = engine::JsonReader::Read(*text);
+    for (const auto& problem : read.Problems)
+        errors.Add(file, "", problem);
+    return std::move(read.Document);
 }
 
 } // namespace
@@ -50,6 +49,7 @@ LoadResult ContentLoader::LoadFolder(const std::filesystem::path& folder)
 LoadResult ContentLoader::LoadFolder(const std::filesystem::path& folder, const FileReader& readFile)
 {
     LoadResult result;
+    ContentErrors errors;
     ContentTexts texts;
     const std::array<std::pair<std::string_view, std::optional<std::string>*>, 6> files = {{
         {FractionsContentLoader::File, &texts.Fractions},
@@ -63,14 +63,18 @@ LoadResult ContentLoader::LoadFolder(const std::filesystem::path& folder, const 
         std::string error;
         *text = readFile(folder / name, &error);
         if (!*text)
-            result.Errors.push_back(fmt::format("{}: {}", name, error.empty() ? "cannot be read" : error));
+            errors.Add(name, "", error.empty() ? "cannot be read" : error);
     }
-    if (!result.Errors.empty())
+    if (!errors.Empty()) {
+        result.Errors = errors.Take();
         return result;
-    // The media and mini-game files may be left out of a folder; one that is there must be readable.
-    const std::array<std::pair<std::string_view, std::optional<std::string>*>, 4> media = {{
+    }
+    // The media files, the tutorial's and the mini-games' may be left out of a folder; one that is
+    // there must be readable.
+    const std::array<std::pair<std::string_view, std::optional<std::string>*>, 5> media = {{
         {MediaContentLoader::AudioFile, &texts.Audio},
         {MediaContentLoader::VideosFile, &texts.Videos},
+        {TutorialContentLoader::File, &texts.Tutorial},
         {HiddenObjectsContentLoader::File, &texts.HiddenObjects},
         {CashForTrashContentLoader::File, &texts.CashForTrash},
     }};
@@ -81,10 +85,12 @@ LoadResult ContentLoader::LoadFolder(const std::filesystem::path& folder, const 
         std::string error;
         *text = readFile(folder / name, &error);
         if (!*text)
-            result.Errors.push_back(fmt::format("{}: {}", name, error.empty() ? "cannot be read" : error));
+            errors.Add(name, "", error.empty() ? "cannot be read" : error);
     }
-    if (!result.Errors.empty())
+    if (!errors.Empty()) {
+        result.Errors = errors.Take();
         return result;
+    }
     return Parse(texts);
 }
 
@@ -101,6 +107,8 @@ LoadResult ContentLoader::Parse(const ContentTexts& texts)
         auto upgrades = ParseDocument(UpgradesContentLoader::File, texts.Upgrades, errors);
         auto audio = texts.Audio ? ParseDocument(MediaContentLoader::AudioFile, texts.Audio, errors) : std::nullopt;
         auto videos = texts.Videos ? ParseDocument(MediaContentLoader::VideosFile, texts.Videos, errors) : std::nullopt;
+        auto tutorial =
+            texts.Tutorial ? ParseDocument(TutorialContentLoader::File, texts.Tutorial, errors) : std::nullopt;
         auto hidden = texts.HiddenObjects
                           ? ParseDocument(HiddenObjectsContentLoader::File, texts.HiddenObjects, errors)
                           : std::nullopt;
@@ -120,7 +128,8 @@ LoadResult ContentLoader::Parse(const ContentTexts& texts)
         CityContentLoader::Load(*city, context);
         TaskContentLoader::Load(*tasks, context);
         UpgradesContentLoader::Load(*upgrades, context);
-        MediaContentLoader::Load(audio ? &*audio : nullptr, videos ? &*videos : nullptr, database, errors);
+        MediaContentLoader::Load(audio ? &*audio : nullptr, videos ? &*videos : nullptr, context);
+        TutorialContentLoader::Load(tutorial ? &*tutorial : nullptr, database, errors);
         if (hidden)
             HiddenObjectsContentLoader::Load(*hidden, context);
         if (trash)

@@ -16,6 +16,7 @@
 #include "game/hiddenobjects/UIHiddenObjectsAnimations.hpp"
 #include "game/offline/OfflineEarningsTool.hpp"
 #include "game/save/SaveManager.hpp"
+#include "game/tutorial/TutorialManager.hpp"
 
 #include <fmt/format.h>
 
@@ -108,8 +109,20 @@ void HiddenObjectsEvent::Awake()
     }
 }
 
+void HiddenObjectsEvent::Start()
+{
+    // Every manager has registered by now, the tutorial's too.
+    if (!_firstTutorialPassed && TutorialManager::HasInstance()) {
+        TutorialManager::Instance()->Passed().Add({this, &HiddenObjectsEvent::OnMainTutorialPassed});
+        _listensToTutorial = true;
+    }
+}
+
 void HiddenObjectsEvent::OnDestroy()
 {
+    if (_listensToTutorial && TutorialManager::HasInstance())
+        TutorialManager::Instance()->Passed().Remove({this, &HiddenObjectsEvent::OnMainTutorialPassed});
+    _listensToTutorial = false;
     // The placed objects may outlive this frame's destruction order; none of them may call back.
     ForEachPlacedObject([this](HiddenObject& object) {
         object.Clicked().Remove({this, &HiddenObjectsEvent::OnObjectClicked});
@@ -146,9 +159,6 @@ bool HiddenObjectsEvent::IsClockHeld() const
 void HiddenObjectsEvent::Update()
 {
     UpdateBoosterStates();
-    // The main tutorial saves its end; reading the flag keeps this event free of the tutorial's code.
-    if (!_firstTutorialPassed && SaveManager::IsTutorialPassed())
-        _firstTutorialPassed = true;
 
     const auto* animations = _elements.Animations.Get();
     if ((animations && animations->IsLoseVisible()) || IsClockHeld() || !_firstTutorialPassed || !PopUpsClosed())

@@ -4,6 +4,7 @@
 #include "engine/GameObject.hpp"
 #include "engine/Transform.hpp"
 #include "engine/animation/SkeletonAnimation.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
@@ -29,6 +30,9 @@
 #include "game/hiddenobjects/HiddenObjectsEvent.hpp"
 #include "game/hud/GameplayUI.hpp"
 #include "game/hud/LevelProgressBarUI.hpp"
+#include "game/hud/TopPanelUI.hpp"
+#include "game/ads/DoubleIncomeRewardButton.hpp"
+#include "game/media/SoundToggle.hpp"
 #include "game/input/CanvasRaycaster.hpp"
 #include "game/input/EventSystemIntreruption.hpp"
 #include "game/input/TouchableObject.hpp"
@@ -44,6 +48,7 @@
 #include "game/scenes/StationPanelLayout.hpp"
 #include "game/scenes/WelcomeBackLayout.hpp"
 #include "game/scenes/TaskPanelLayout.hpp"
+#include "game/scenes/TutorialLayout.hpp"
 #include "game/scenes/UpgradesMenuLayout.hpp"
 #include "game/stations/StationPanelUI.hpp"
 #include "game/stations/StationPlace.hpp"
@@ -57,6 +62,7 @@
 #include "game/traffic/Location.hpp"
 #include "game/city/LocationsManager.hpp"
 #include "game/traffic/RoadManager.hpp"
+#include "game/traffic/Fleet.hpp"
 #include "game/traffic/RoadSegment.hpp"
 #include "game/city/UnlockAreaPlacement.hpp"
 #include "game/city/UnlockAreas.hpp"
@@ -69,6 +75,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -319,6 +326,7 @@ private:
         component.SetTag(std::string(engine::Camera::MainCameraTag));
         component.SetOrthographicSize(camera.OrthographicSize);
         component.SetBackgroundColor(Grass);
+        _mainCamera = &component;
 
         // Gestures only edit the shared record; the controller beside them clamps it and moves the
         // camera, so both sit on the camera's own object.
@@ -330,6 +338,7 @@ private:
         auto& adjuster = object.AddComponent<CameraAdjuster>();
         adjuster.SetCamera(&component);
         adjuster.SetWorldMapCameraInputHandler(&gestures);
+        _cameraAdjuster = &adjuster;
 
         auto world = std::make_shared<WorldData>();
         world->MinOrthographicSize = camera.MinOrthographicSize;
@@ -596,11 +605,11 @@ private:
         canvasObject.AddComponent<engine::Canvas>();
         auto& canvas = *canvasObject.GetTransformAs<engine::RectTransform>();
         _hud = GameplayHudLayout::Build(canvas);
-        BoostButtonLayout::Build(_app, canvas);
+        auto& boost = BoostButtonLayout::Build(_app, canvas);
         _welcomeBackMenu = &WelcomeBackLayout::Build(_app);
         _tasks = TaskPanelLayout::Build(_app, canvas, _content.Tasks,
                                         Skeleton(_app, GameplaySceneArt::TaskRewardSkeleton));
-        AudioVideoLayout::Build(_app, canvas, _content.Media, *_gameplay);
+        const AudioVideoLayout::Built media = AudioVideoLayout::Build(_app, canvas, _content.Media, *_gameplay);
 
         // The station panel is a pop-up standing on the map at its station, so the camera can pan
         // to fit it; its canvas covers the city in reference units scaled down to world units.
@@ -626,11 +635,37 @@ private:
         _shop = UpgradesMenuLayout::Build(canvas, CashExplosionTemplate(Skeleton(_app, GameplaySceneArt::CashExplosionSkeleton)));
         panelCanvasObject.GetComponent<GameplayUI>()->SetUpgradesItemMenuUI(_shop.Menu);
         _pools->SetInitialPoolsDescriptions({cash, _shop.CashExplosionPool});
-        BuildMiniGames(canvas, *panelCanvasObject.GetComponent<GameplayUI>());
+
+        // The highlight it builds waits for the guided events, which frame their elements with it.
+        _tutorial = TutorialLayout::Build(_app, {.Content = &_content.Tutorial,
+                                     .MainCamera = _mainCamera,
+                                     .Fleet = &_gameplay->Fleet(),
+                                     .TopPanel = _hud.TopPanel,
+                                     .LevelBar = _hud.LevelProgressBar,
+                                     .MusicToggle = media.Toggle,
+                                     .BoostButton = &boost,
+                                     .ShopButton = _shop.ShopButton,
+                                     .TaskPanel = _tasks.Panel,
+                                     .StationPanel = _stationPanel,
+                                     .Shop = _shop.Menu,
+                                     .Videos = media.Videos,
+                                     .WelcomeBack = _welcomeBackMenu,
+                                     .Zones = _zones});
+        engine::Component* trashButton = BuildMiniGames(canvas, *panelCanvasObject.GetComponent<GameplayUI>());
+        // The station panel opens clear of every control of the HUD, so that no tap meant for the
+        // panel lands on one (the boost button starts a video).
+        std::vector<Ref<engine::RectTransform>> hud;
+        for (engine::Component* element : std::initializer_list<engine::Component*>{
+                 _hud.TopPanel, _hud.LevelProgressBar, &boost, media.Toggle, _tasks.TaskButton, _shop.ShopButton,
+                 trashButton})
+            if (element)
+                hud.emplace_back(element->GetGameObject().GetTransformAs<engine::RectTransform>());
+        _cameraAdjuster->SetCoveringElements(std::move(hud));
     }
 
-    /// Over the rest of the gameplay canvas; each only when the content has it.
-    void BuildMiniGames(engine::RectTransform& canvas, GameplayUI& gameplayUi)
+    /// Over the rest of the gameplay canvas; each only when the content has it. Returns the
+    /// cash-for-trash button, or null.
+    engine::Component* BuildMiniGames(engine::RectTransform& canvas, GameplayUI& gameplayUi)
     {
         // The mini-games' HUD buttons lie under the event's full-screen panels.
         auto& buttons = engine::CreateRect(canvas, "MiniGameButtons");
@@ -639,6 +674,7 @@ private:
         if (_content.HiddenObjects) {
             HiddenObjectsLayout::Links links;
             links.HudRoot = &gameplayUi;
+            links.Highlight = _tutorial.Highlight;
             // The cash-for-trash panel covers the map as the pop-ups do.
             links.PopUpsClosed = [] {
                 const bool popUps =
@@ -649,13 +685,14 @@ private:
         }
         // Over the event's header and boosters, which stay on the map while the panel is open.
         if (!_content.CashForTrash)
-            return;
+            return nullptr;
         const CashForTrashLayout::Built trash = CashForTrashLayout::Build(_app, canvas, buttons, *_content.CashForTrash);
         if (event) {
             auto elements = event->SceneElements();
             elements.TrashCashButton = &trash.Button->GetGameObject();
             event->SetElements(std::move(elements));
         }
+        return trash.Button;
     }
 
     void WireManagers()
@@ -691,11 +728,14 @@ private:
     LocationsManager* _locations = nullptr;
     kit::ObjectsPoolManager* _pools = nullptr;
     StationPanelUI* _stationPanel = nullptr;
+    CameraAdjuster* _cameraAdjuster = nullptr;
     GameplayHudLayout::Built _hud;
     WelcomeBackMenu* _welcomeBackMenu = nullptr;
     TaskPanelLayout::Built _tasks;
     UpgradesMenuLayout::Built _shop;
+    TutorialLayout::Built _tutorial;
     std::shared_ptr<WorldData> _worldData;
+    engine::Camera* _mainCamera = nullptr;
     engine::RectTransform* _cityCanvas = nullptr;
     std::vector<UnlockAreaPlacement*> _areas;
     std::vector<GameObject*> _zoneObjects;
