@@ -311,6 +311,8 @@ void SimBot::Update(double now)
             _nextTutorialAction = now + TutorialReactionDelay;
         return;
     }
+    if (_miniGames.Update(now))
+        return;
     switch (_phase) {
     case Phase::Deciding: Decide(now); break;
     case Phase::Acting: Act(now); break;

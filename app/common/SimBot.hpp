@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/common/SimMiniGames.hpp"
 #include "app/common/SimResult.hpp"
 #include "engine/Ref.hpp"
 #include "game/hud/GameplayUI.hpp"
@@ -55,6 +56,9 @@ std::string_view ToString(SimStrategy strategy);
 /// 6. After an upgrade the bot upgrades again (`RepeatPressDelay` apart) for as long as upgrading this
 ///    station stays its choice, the way a player holds the long-press button.
 ///
+/// Before any of that, the mini-games (SimMiniGames): while a hidden-objects event or the
+/// cash-for-trash panel is on, the bot plays it and does nothing else, as a player would.
+///
 /// The model: problems come every 5 s on average (the middle of the 4–6 s interval), divided by the
 /// problem-appear coefficient of every bought station; they are shared out evenly among the bought
 /// stations (the fraction draw cycles through them); a station serves at most its slot count × 60 ÷
@@ -94,6 +98,7 @@ public:
     bool TutorialShown() const { return _tutorialShown; }
     /// Simulated seconds at which the tutorial ended; none while it has not.
     std::optional<double> TutorialEndedAt() const { return _tutorialEndedAt; }
+    const SimMiniGames& MiniGames() const { return _miniGames; }
 
     /// A change to the city the model can rate: a station bought or at another level, or the effect
     /// of a shop upgrade.
@@ -148,6 +153,7 @@ private:
     bool Operate();
 
     SimStrategy _strategy;
+    SimMiniGames _miniGames;
     Phase _phase = Phase::Deciding;
     double _nextDecision = 0;
     double _deadline = 0;

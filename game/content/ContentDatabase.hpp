@@ -2,14 +2,17 @@
 
 #include "game/cards/AbilityDescriptionConfig.hpp"
 #include "game/cards/FractionConfig.hpp"
+#include "game/cashfortrash/CashForTrashDesign.hpp"
 #include "game/content/CityMap.hpp"
 #include "game/content/MediaContent.hpp"
 #include "game/content/TutorialContent.hpp"
+#include "game/hiddenobjects/HiddenObjectsDesign.hpp"
 #include "game/stations/StationData.hpp"
 #include "game/upgrades/UpgradeItemData.hpp"
 #include "game/upgrades/UpgradesItemDataContainer.hpp"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +51,10 @@ struct ContentDatabase {
     std::vector<UpgradeCatalogue> UpgradeCatalogues;
     MediaContent Media;
     TutorialContent Tutorial;
+    /// The hidden-objects event; none for a folder without hiddenobjects.json (no event then).
+    std::optional<HiddenObjectsDesign> HiddenObjects;
+    /// Cash for trash; none for a folder without cashfortrash.json (no pick game then).
+    std::optional<CashForTrashDesign> CashForTrash;
 
     /// None for an unknown id.
     std::shared_ptr<const FractionConfig> FindFraction(std::string_view id) const;

@@ -3,10 +3,12 @@
 #include "engine/Files.hpp"
 #include "engine/JsonReader.hpp"
 #include "game/content/AbilitiesContentLoader.hpp"
+#include "game/content/CashForTrashContentLoader.hpp"
 #include "game/content/CityContentLoader.hpp"
 #include "game/content/ContentErrors.hpp"
 #include "game/content/ContentLoadContext.hpp"
 #include "game/content/FractionsContentLoader.hpp"
+#include "game/content/HiddenObjectsContentLoader.hpp"
 #include "game/content/MediaContentLoader.hpp"
 #include "game/content/StationsContentLoader.hpp"
 #include "game/content/TaskContentLoader.hpp"
@@ -67,12 +69,14 @@ LoadResult ContentLoader::LoadFolder(const std::filesystem::path& folder, const 
         result.Errors = errors.Take();
         return result;
     }
-    // The media files and the tutorial's may be left out of a folder; one that is there must be
-    // readable.
-    const std::array<std::pair<std::string_view, std::optional<std::string>*>, 3> media = {{
+    // The media files, the tutorial's and the mini-games' may be left out of a folder; one that is
+    // there must be readable.
+    const std::array<std::pair<std::string_view, std::optional<std::string>*>, 5> media = {{
         {MediaContentLoader::AudioFile, &texts.Audio},
         {MediaContentLoader::VideosFile, &texts.Videos},
         {TutorialContentLoader::File, &texts.Tutorial},
+        {HiddenObjectsContentLoader::File, &texts.HiddenObjects},
+        {CashForTrashContentLoader::File, &texts.CashForTrash},
     }};
     for (const auto& [name, text] : media) {
         std::error_code exists;
@@ -105,6 +109,11 @@ LoadResult ContentLoader::Parse(const ContentTexts& texts)
         auto videos = texts.Videos ? ParseDocument(MediaContentLoader::VideosFile, texts.Videos, errors) : std::nullopt;
         auto tutorial =
             texts.Tutorial ? ParseDocument(TutorialContentLoader::File, texts.Tutorial, errors) : std::nullopt;
+        auto hidden = texts.HiddenObjects
+                          ? ParseDocument(HiddenObjectsContentLoader::File, texts.HiddenObjects, errors)
+                          : std::nullopt;
+        auto trash = texts.CashForTrash ? ParseDocument(CashForTrashContentLoader::File, texts.CashForTrash, errors)
+                                        : std::nullopt;
         // Later files refer to earlier ones; with a file unreadable, every reference into it would
         // be reported as well and bury the one line that matters.
         if (!errors.Empty()) {
@@ -121,6 +130,10 @@ LoadResult ContentLoader::Parse(const ContentTexts& texts)
         UpgradesContentLoader::Load(*upgrades, context);
         MediaContentLoader::Load(audio ? &*audio : nullptr, videos ? &*videos : nullptr, context);
         TutorialContentLoader::Load(tutorial ? &*tutorial : nullptr, database, errors);
+        if (hidden)
+            HiddenObjectsContentLoader::Load(*hidden, context);
+        if (trash)
+            CashForTrashContentLoader::Load(*trash, context);
         if (errors.Empty())
             result.Database = std::move(database);
     } catch (const std::exception& e) {

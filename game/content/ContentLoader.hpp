@@ -22,8 +22,8 @@ struct LoadResult {
 };
 
 /// The texts of the content files; a file left empty (nothing, not "") counts as missing. The two
-/// media files and the tutorial's are optional: left empty, the game has no sounds, resp. no films,
-/// resp. a tutorial without words.
+/// media files, the tutorial's and the two mini-game files are optional: left empty, the game has
+/// no sounds, no films, a tutorial without words, no hidden-objects event, resp. no cash for trash.
 struct ContentTexts {
     std::optional<std::string> Fractions;
     std::optional<std::string> Abilities;
@@ -34,6 +34,8 @@ struct ContentTexts {
     std::optional<std::string> Audio = std::nullopt;
     std::optional<std::string> Videos = std::nullopt;
     std::optional<std::string> Tutorial = std::nullopt;
+    std::optional<std::string> HiddenObjects = std::nullopt;
+    std::optional<std::string> CashForTrash = std::nullopt;
 };
 
 /// Reads and validates a content folder: the design data (fractions, ability texts, stations), the
@@ -50,7 +52,7 @@ struct ContentTexts {
 ///
 /// Each file has a loader of its own (FractionsContentLoader, AbilitiesContentLoader,
 /// StationsContentLoader, CityContentLoader, TaskContentLoader, UpgradesContentLoader,
-/// MediaContentLoader, TutorialContentLoader), which says what it checks beyond well-formed JSON with the expected fields
+/// MediaContentLoader, TutorialContentLoader, HiddenObjectsContentLoader, CashForTrashContentLoader), which says what it checks beyond well-formed JSON with the expected fields
 /// and types (unknown fields are errors too, to catch misspelt names). They run in that order, since
 /// later files refer to earlier ones, and share one ContentLoadContext: GUIDs are 32 lowercase
 /// hexadecimal digits and unique across all files.
@@ -59,8 +61,8 @@ public:
     /// The whole file, or nothing with the reason in `error`.
     using FileReader = std::function<std::optional<std::string>(const std::filesystem::path&, std::string* error)>;
 
-    /// Reads the content files from `folder` through the engine's file access, and the media files
-    /// (MediaContentLoader) and the tutorial's where they exist.
+    /// Reads the content files from `folder` through the engine's file access, and the media files,
+    /// the tutorial's and the mini-game files where they exist.
     static LoadResult LoadFolder(const std::filesystem::path& folder);
     static LoadResult LoadFolder(const std::filesystem::path& folder, const FileReader& readFile);
     static LoadResult Parse(const ContentTexts& texts);

@@ -25,6 +25,9 @@
 #include "game/content/ContentDatabase.hpp"
 #include "game/gameplay/GameplayManager.hpp"
 #include "game/offline/WelcomeBackMenu.hpp"
+#include "game/cashfortrash/UITrashCash.hpp"
+#include "game/cashfortrash/UITrashCashButton.hpp"
+#include "game/hiddenobjects/HiddenObjectsEvent.hpp"
 #include "game/hud/GameplayUI.hpp"
 #include "game/hud/LevelProgressBarUI.hpp"
 #include "game/hud/TopPanelUI.hpp"
@@ -37,7 +40,9 @@
 #include "game/scenes/AreaPlacementLayout.hpp"
 #include "game/scenes/AudioVideoLayout.hpp"
 #include "game/scenes/GameScenes.hpp"
+#include "game/scenes/CashForTrashLayout.hpp"
 #include "game/scenes/GameplayHudLayout.hpp"
+#include "game/scenes/HiddenObjectsLayout.hpp"
 #include "game/scenes/GameplaySceneArt.hpp"
 #include "game/widgets/CurrencyExplosionAnimationUI.hpp"
 #include "game/scenes/StationPanelLayout.hpp"
@@ -654,6 +659,33 @@ private:
             if (element)
                 hud.emplace_back(element->GetGameObject().GetTransformAs<engine::RectTransform>());
         _cameraAdjuster->SetCoveringElements(std::move(hud));
+        BuildMiniGames(canvas, *panelCanvasObject.GetComponent<GameplayUI>());
+    }
+
+    /// Over the rest of the gameplay canvas; each only when the content has it.
+    void BuildMiniGames(engine::RectTransform& canvas, GameplayUI& gameplayUi)
+    {
+        HiddenObjectsEvent* event = nullptr;
+        if (_content.HiddenObjects) {
+            HiddenObjectsLayout::Links links;
+            links.HudRoot = &gameplayUi;
+            // The cash-for-trash panel covers the map as the pop-ups do.
+            links.PopUpsClosed = [] {
+                const bool popUps =
+                    !GameplayManager::HasInstance() || GameplayManager::Instance()->AreAllPopUpClosed();
+                return popUps && (!UITrashCash::HasInstance() || !UITrashCash::Instance()->IsOpen());
+            };
+            event = &HiddenObjectsLayout::Build(_app, canvas, *_content.HiddenObjects, _content.Media, std::move(links));
+        }
+        // Over the event's header and boosters, which stay on the map while the panel is open.
+        if (!_content.CashForTrash)
+            return;
+        const CashForTrashLayout::Built trash = CashForTrashLayout::Build(_app, canvas, *_content.CashForTrash);
+        if (event) {
+            auto elements = event->SceneElements();
+            elements.TrashCashButton = &trash.Button->GetGameObject();
+            event->SetElements(std::move(elements));
+        }
     }
 
     void WireManagers()
