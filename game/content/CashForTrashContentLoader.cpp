@@ -13,7 +13,9 @@ namespace civic::game {
 void CashForTrashContentLoader::Load(const nlohmann::json& document, ContentLoadContext& context)
 {
     const JsonNode root(document, File, context.Errors);
-    if (!root.ExpectObject())
+    // A file of another version or shape is reported in one line; its fields would only add lines
+    // that follow from it.
+    if (!root.ExpectContentRoot())
         return;
     CashForTrashDesign design;
     bool ok = true;

@@ -70,7 +70,9 @@ int HiddenObjectsContentLoader::PlacesForThreeCopies(int kinds) { return 2 * kin
 void HiddenObjectsContentLoader::Load(const nlohmann::json& document, ContentLoadContext& context)
 {
     const JsonNode root(document, File, context.Errors);
-    if (!root.ExpectObject())
+    // A file of another version or shape is reported in one line; its fields would only add lines
+    // that follow from it.
+    if (!root.ExpectContentRoot())
         return;
     HiddenObjectsDesign design;
     bool ok = true;

@@ -14,8 +14,9 @@ void TutorialContentLoader::Load(const nlohmann::json* document, ContentDatabase
     if (!document)
         return;
     JsonNode root(*document, File, errors);
+    // Checks the version and shape first and rejects the root's unknown fields itself: a file that is
+    // no content gives its one line.
     auto pictures = root.VersionedList("mayor", "picture");
-    root.RejectUnknownFields();
     if (!pictures)
         return;
     auto& mayor = database.Tutorial.Mayor;

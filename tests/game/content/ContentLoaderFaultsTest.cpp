@@ -120,13 +120,30 @@ TEST(ContentLoader, EachBrokenFixturePrintsItsOneLineFirst)
          "tasks.json: line 1, column 1: the file is encoded as UTF-16 (little-endian); save it as UTF-8", 1},
         {"UTF-16 without one", "tasks.json", Utf16(false, false),
          "tasks.json: line 1, column 1: the file is encoded as UTF-16 (big-endian); save it as UTF-8", 1},
+        // The tutorial's and the mini-games' files: one of another version, whose fields changed with it,
+        // stops there too.
+        {"the tutorial of another version", "tutorial.json", Replace(R"("version": 1)", R"("version": 2)"),
+         "tutorial.json: version: unsupported version 2 (this game reads version 1)", 1},
+        {"hidden objects of another version", "hiddenobjects.json",
+         Replace(R"("version": 1,
+  "eventInterval")", R"("version": 2,
+  "interval")"),
+         "hiddenobjects.json: version: unsupported version 2 (this game reads version 1)", 1},
+        {"cash for trash of another version", "cashfortrash.json", Whole(R"({"version": 2, "rounds": []})"),
+         "cashfortrash.json: version: unsupported version 2 (this game reads version 1)", 1},
+        {"an unknown field in the tutorial", "tutorial.json", Replace(R"("mayor": [)", R"("mayors": 0, "mayor": [)"),
+         "tutorial.json: mayors: unknown field", 1},
     };
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         test::TempDir folder;
         std::filesystem::copy(FixtureFolder, folder.Path());
-        const auto text = engine::ReadFile(FixtureFolder / c.File);
+        // The fixture city leaves out the files a folder may go without; a row breaking one adds the
+        // shipped one.
+        const auto source = std::filesystem::exists(FixtureFolder / c.File) ? FixtureFolder / c.File
+                                                                            : std::filesystem::path(CIVIC_CONTENT_DIR) / c.File;
+        const auto text = engine::ReadFile(source);
         ASSERT_TRUE(text);
         std::ofstream(folder.Path() / c.File, std::ios::binary | std::ios::trunc) << c.Break(*text);
 
@@ -163,7 +180,7 @@ TEST(ContentLoader, AFileThatIsNoContentIsReportedAloneWhateverReliesOnIt)
 {
     const std::filesystem::path shipped = CIVIC_CONTENT_DIR;
     ContentTexts texts;
-    const std::array<std::pair<const char*, std::optional<std::string>*>, 8> files = {{
+    const std::array<std::pair<const char*, std::optional<std::string>*>, 11> files = {{
         {"fractions.json", &texts.Fractions},
         {"abilities.json", &texts.Abilities},
         {"stations.json", &texts.Stations},
@@ -172,6 +189,9 @@ TEST(ContentLoader, AFileThatIsNoContentIsReportedAloneWhateverReliesOnIt)
         {"upgrades.json", &texts.Upgrades},
         {"audio.json", &texts.Audio},
         {"videos.json", &texts.Videos},
+        {"tutorial.json", &texts.Tutorial},
+        {"hiddenobjects.json", &texts.HiddenObjects},
+        {"cashfortrash.json", &texts.CashForTrash},
     }};
     for (const auto& [name, text] : files) {
         *text = engine::ReadFile(shipped / name);
