@@ -50,13 +50,12 @@ void WelcomeBackMenu::UpdatePopUp()
             // Single precision, as the offer has always been worked out.
             const float earned = record.TotalMinutes * static_cast<float>(revenue);
             if (earned >= 1) {
-                _isRewardClaimed = false;
-                if (_panel)
-                    _panel->ShowGroup(true, true);
                 engine::Log::Info(fmt::format("Total income: {} with one second income of {} and total minutes of {}",
                                               earned, revenue, record.TotalMinutes));
-                SetupEarnedMoneyText(earned);
-                RebuildRewardGroup();
+                ShowOffer(earned);
+                // Kept until it is paid: the login time is saved on every pause and quit, so a relaunch
+                // soon after could never offer this cash again.
+                SaveManager::SaveOpenWelcomeBackOffer({_earnedMoney, record.TimeSinceLastLogin});
                 return;
             }
         }
@@ -65,7 +64,23 @@ void WelcomeBackMenu::UpdatePopUp()
     // login time, so its cash could never be offered again.
     if (IsOfferOpen())
         return;
+    // The same holds for an offer left open when the game last quit.
+    if (auto open = SaveManager::GetOpenWelcomeBackOffer(std::chrono::minutes(PassiveIncome::MaxOfflineTime))) {
+        engine::Log::Info(fmt::format("Welcome back offer of {} left open since the last session", open->Amount));
+        SetupTimeText(open->TimeAway);
+        ShowOffer(open->Amount);
+        return;
+    }
     Hide();
+}
+
+void WelcomeBackMenu::ShowOffer(double earned)
+{
+    _isRewardClaimed = false;
+    if (_panel)
+        _panel->ShowGroup(true, true);
+    SetupEarnedMoneyText(earned);
+    RebuildRewardGroup();
 }
 
 void WelcomeBackMenu::SetupTimeText(OfflineEarnings::Span timeAway)
@@ -93,6 +108,8 @@ void WelcomeBackMenu::ClaimReward()
         return;
     if (Wallets::HasInstance())
         Wallets::Instance()->AddRawMoney(_earnedMoney);
+    // In the same commit as the cash, so that no relaunch pays it again.
+    SaveManager::ClearOpenWelcomeBackOffer();
     _isRewardClaimed = true;
     if (_panel)
         _panel->HideGroup(HideDuration);
@@ -105,6 +122,7 @@ void WelcomeBackMenu::ClaimDoubleReward()
         return;
     if (Wallets::HasInstance())
         Wallets::Instance()->AddRawMoney(_earnedMoney * 2);
+    SaveManager::ClearOpenWelcomeBackOffer();
     _isRewardClaimed = true;
     if (_panel)
         _panel->HideGroup(HideDuration);

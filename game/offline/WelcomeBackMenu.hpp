@@ -53,7 +53,8 @@ public:
     /// Called by the start sequence on later launches.
     void TryShowPopUp();
     /// Shows the current record's offer. Without one worth 1, an open offer not yet paid stays
-    /// shown as it is (a short trip away must not take it); otherwise the pop-up hides.
+    /// shown as it is (a short trip away must not take it), and one left open when the game last
+    /// quit (kept in the save until it is paid) is shown again as it was; otherwise the pop-up hides.
     void UpdatePopUp();
     /// "45m/3h" below an hour, "1h/3h" from an hour on (whole hours, cut); the slider is the share
     /// of 180 minutes.
@@ -70,6 +71,7 @@ protected:
     void OnApplicationPause(bool paused) override;
 
 private:
+    void ShowOffer(double earned);
     void Hide();
     void RebuildRewardGroup();
 

@@ -159,6 +159,47 @@ TimePoint SaveManager::GetLastLoginTime()
     return engine::Clock::UtcNow();
 }
 
+void SaveManager::SaveOpenWelcomeBackOffer(const OpenOffer& offer)
+{
+    const double seconds = offer.TimeAway.count();
+    if (!std::isfinite(offer.Amount) || !std::isfinite(seconds)) {
+        engine::Log::Warning(fmt::format("SaveManager: not saving '{}': {} for {} s is not a finite offer",
+                                         OpenWelcomeBackOfferKey, DoubleText(offer.Amount), DoubleText(seconds)));
+        return;
+    }
+    Settings::SetString(OpenWelcomeBackOfferKey, DoubleText(offer.Amount) + " " + DoubleText(seconds));
+}
+
+std::optional<SaveManager::OpenOffer> SaveManager::GetOpenWelcomeBackOffer(std::chrono::duration<double> maxTimeAway)
+{
+    if (!Settings::HasKey(OpenWelcomeBackOfferKey))
+        return std::nullopt;
+    const std::string text = Settings::GetString(OpenWelcomeBackOfferKey);
+    const auto space = text.find(' ');
+    const auto amount = space == std::string::npos ? std::nullopt : ParseDouble(std::string_view(text).substr(0, space));
+    const auto seconds = space == std::string::npos ? std::nullopt : ParseDouble(std::string_view(text).substr(space + 1));
+    if (!amount || !seconds) {
+        engine::Log::Warning(fmt::format("SaveManager: stored value of '{}' is not an amount and a time away: '{}'; "
+                                         "no offer is kept open",
+                                         OpenWelcomeBackOfferKey, text));
+        return std::nullopt;
+    }
+    if (*amount < 1) {
+        engine::Log::Warning(fmt::format("SaveManager: stored value of '{}' offers {}, below 1; no offer is kept open",
+                                         OpenWelcomeBackOfferKey, DoubleText(*amount)));
+        return std::nullopt;
+    }
+    const double limit = std::max(0.0, maxTimeAway.count());
+    const double away = std::clamp(*seconds, 0.0, limit);
+    if (away != *seconds)
+        engine::Log::Warning(fmt::format("SaveManager: stored value of '{}' is away {} s, outside 0 to {}; using {}",
+                                         OpenWelcomeBackOfferKey, DoubleText(*seconds), DoubleText(limit),
+                                         DoubleText(away)));
+    return OpenOffer{*amount, std::chrono::duration<double>(away)};
+}
+
+void SaveManager::ClearOpenWelcomeBackOffer() { Settings::DeleteKey(OpenWelcomeBackOfferKey); }
+
 bool SaveManager::IsZoneUnlocked(std::string_view zoneStationId)
 {
     return ReadFlag(ObjectKey(IsZoneUnlockedKey, zoneStationId));

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <concepts>
+#include <optional>
 #include <string_view>
 
 namespace civic::game {
@@ -57,6 +58,8 @@ public:
     /// The name is misspelt in the game's own code and kept so; the stored key is "MagnetKey".
     static constexpr std::string_view MagnetKet = "MagnetKey";
     static constexpr std::string_view AreasKey = "AreasKey";
+    /// The welcome-back offer shown and not paid yet, kept so that a relaunch shows it again.
+    static constexpr std::string_view OpenWelcomeBackOfferKey = "OpenWelcomeBackOffer";
 
     /// Cash of a new player.
     static constexpr double StartCurrency = 3;
@@ -78,6 +81,21 @@ public:
     static void SetAcquiredStars(std::string_view stationId, int stars);
     /// From 0 to `maxStars`, the stars of the station data.
     static int GetAcquiredStars(std::string_view stationId, int maxStars);
+
+    /// A welcome-back offer on screen and not paid yet: its cash and the time away it was worked out from.
+    struct OpenOffer {
+        double Amount = 0;
+        std::chrono::duration<double> TimeAway{0};
+    };
+    /// Stored as "amount seconds" (shortest round-trip numbers, "450 2700"); a non-finite number is not
+    /// written (what was stored stays) and logs a warning.
+    static void SaveOpenWelcomeBackOffer(const OpenOffer& offer);
+    /// The stored open offer, with its time away clamped into 0..`maxTimeAway`; nothing when none is
+    /// stored, or (with a warning naming the key) when the text does not parse or the amount is below 1,
+    /// which is never offered.
+    static std::optional<OpenOffer> GetOpenWelcomeBackOffer(std::chrono::duration<double> maxTimeAway);
+    /// The offer was paid: nothing stays open.
+    static void ClearOpenWelcomeBackOffer();
 
     /// Stores the host clock's current UTC time.
     static void SaveLastLoginTime();

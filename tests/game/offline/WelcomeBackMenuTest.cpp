@@ -49,13 +49,12 @@ Zone& MakeCity(engine::Application& app, double revenue, int id = 1)
     return zone;
 }
 
-/// A later launch of the game `away` after the last saved login, with the scene's pop-up. The
-/// gameplay manager is made before the offline-income calculator, which must start first all the same.
-WelcomeBackMenu& LaunchAfterLogin(engine::Application& app, double revenue, std::string_view storedLogin)
+/// A later launch of the game at `now` on the save as it is, with the scene's pop-up. The gameplay
+/// manager is made before the offline-income calculator, which must start first all the same.
+WelcomeBackMenu& LaunchAt(engine::Application& app, double revenue, TimePoint now)
 {
-    engine::Settings::SetString(SaveManager::LastLoginTimeKey, storedLogin);
     SaveManager::SetFirstTimePassed();
-    app.Wall().Set(Now);
+    app.Wall().Set(now);
 
     Zone& zone = MakeCity(app, revenue);
     auto& manager = test::MakeGameplayManager(app);
@@ -64,6 +63,13 @@ WelcomeBackMenu& LaunchAfterLogin(engine::Application& app, double revenue, std:
     manager.SetWelcomeBackMenu(&menu);
     app.StepFrames(1);
     return menu;
+}
+
+/// A later launch `away` after the last saved login.
+WelcomeBackMenu& LaunchAfterLogin(engine::Application& app, double revenue, std::string_view storedLogin)
+{
+    engine::Settings::SetString(SaveManager::LastLoginTimeKey, storedLogin);
+    return LaunchAt(app, revenue, Now);
 }
 
 WelcomeBackMenu& Launch(engine::Application& app, double revenue, Span away)
@@ -237,6 +243,76 @@ TEST(WelcomeBackMenu, AnOpenOfferOutlivesAShortTripAwayAndALongerOneReplacesIt)
     app->SendPause(false);
     EXPECT_FALSE(menu.IsOfferOpen());
     EXPECT_FALSE(menu.Panel()->IsVisible());
+}
+
+TEST(WelcomeBackMenu, AnOfferLeftOpenAtQuitIsShownAgainAtARelaunchSoonAfterAndPaidOnce)
+{
+    engine::LogCapture log;
+    test::TempDir data;
+    double cash = 0;
+    {
+        test::TestApp app({}, data.Path());
+        WelcomeBackMenu& menu = Launch(app.App(), 100, 45min);
+        ASSERT_TRUE(menu.IsOfferOpen());
+        ASSERT_DOUBLE_EQ(menu.EarnedMoney(), 450);
+        cash = GameplayManager::Instance()->CurrencyAmount();
+    } // quit with the offer open: the quit saves the login time
+
+    // Two minutes later there is no new offer: the one left open comes back as it was shown.
+    {
+        test::TestApp app({}, data.Path());
+        WelcomeBackMenu& menu = LaunchAt(app.App(), 100, Now + 2min);
+        ASSERT_TRUE(menu.IsOfferOpen());
+        EXPECT_TRUE(PanelShown(menu));
+        EXPECT_DOUBLE_EQ(menu.EarnedMoney(), 450);
+        EXPECT_EQ(menu.TimeText()->GetText(), "45m/3h");
+        EXPECT_FLOAT_EQ(menu.TimeSlider()->FillAmount(), 0.25f);
+        EXPECT_EQ(menu.EarnedMoneyText()->GetText(), NumberFormatter::StringFormat(450));
+        EXPECT_EQ(log.Count(engine::LogLevel::Info, "Welcome back offer of 450 left open since the last session"), 1);
+        menu.ClaimReward();
+        menu.ClaimReward();
+        EXPECT_DOUBLE_EQ(GameplayManager::Instance()->CurrencyAmount(), cash + 450);
+        app->StepFrames(1);
+    }
+
+    // Paid, it never comes back.
+    {
+        test::TestApp app({}, data.Path());
+        WelcomeBackMenu& menu = LaunchAt(app.App(), 100, Now + 3min);
+        EXPECT_FALSE(menu.IsOfferOpen());
+        EXPECT_FALSE(menu.Panel()->IsVisible());
+        EXPECT_DOUBLE_EQ(GameplayManager::Instance()->CurrencyAmount(), cash + 450);
+    }
+}
+
+TEST(WelcomeBackMenu, AnOfferLeftOpenGivesWayToTheOfferOfALongerTripAndDoubledIsPaidOnce)
+{
+    test::TempDir data;
+    {
+        test::TestApp app({}, data.Path());
+        ASSERT_TRUE(Launch(app.App(), 100, 45min).IsOfferOpen());
+    }
+    double cash = 0;
+    {
+        // Away long enough for an offer of its own, which replaces the old one as a resume does.
+        test::TestApp app({}, data.Path());
+        WelcomeBackMenu& menu = LaunchAt(app.App(), 100, Now + 20min);
+        ASSERT_TRUE(menu.IsOfferOpen());
+        EXPECT_DOUBLE_EQ(menu.EarnedMoney(), 200);
+        EXPECT_EQ(menu.TimeText()->GetText(), "20m/3h");
+        cash = GameplayManager::Instance()->CurrencyAmount();
+    }
+    {
+        test::TestApp app({}, data.Path());
+        WelcomeBackMenu& menu = LaunchAt(app.App(), 100, Now + 21min);
+        ASSERT_TRUE(menu.IsOfferOpen());
+        EXPECT_DOUBLE_EQ(menu.EarnedMoney(), 200) << "the newer offer is the one kept";
+        LoadScene::RouteReward(LoadScene::ClaimDoubleRewardPlacement, LoadScene::RewardRoutes());
+        EXPECT_DOUBLE_EQ(GameplayManager::Instance()->CurrencyAmount(), cash + 400);
+        app->StepFrames(1);
+    }
+    test::TestApp app({}, data.Path());
+    EXPECT_FALSE(LaunchAt(app.App(), 100, Now + 22min).IsOfferOpen());
 }
 
 /// The menu is made first and the offline-income calculator last, the order in which creation

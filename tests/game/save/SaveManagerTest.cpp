@@ -264,6 +264,59 @@ TEST_F(SaveManagerTest, UnreadableLastLoginTimeReadsAsNowWithAWarning)
     }
 }
 
+TEST_F(SaveManagerTest, AnOpenWelcomeBackOfferIsKeptAsItsAmountAndTimeAwayUntilPaid)
+{
+    EXPECT_FALSE(SaveManager::GetOpenWelcomeBackOffer(180min)) << "a save from before the key keeps no offer open";
+    SaveManager::SaveOpenWelcomeBackOffer({450.5, duration<double>(2700.25)});
+    EXPECT_EQ(Settings::GetString("OpenWelcomeBackOffer"), "450.5 2700.25");
+    SaveManager::SaveOpenWelcomeBackOffer({std::numeric_limits<double>::quiet_NaN(), 60s});
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "not saving 'OpenWelcomeBackOffer'"));
+    auto open = SaveManager::GetOpenWelcomeBackOffer(180min);
+    ASSERT_TRUE(open) << "what was stored stays";
+    EXPECT_EQ(open->Amount, 450.5);
+    EXPECT_EQ(open->TimeAway.count(), 2700.25);
+    SaveManager::ClearOpenWelcomeBackOffer();
+    EXPECT_FALSE(Settings::HasKey("OpenWelcomeBackOffer"));
+    EXPECT_FALSE(SaveManager::GetOpenWelcomeBackOffer(180min));
+
+    // Edited by hand: the time away is clamped to the cap; an offer that cannot be read, or is worth
+    // less than the smallest one ever shown, is no offer.
+    struct Row {
+        const char* Stored;
+        bool Kept;
+        double Amount;
+        double Seconds;
+        const char* Warning;
+    };
+    const Row rows[] = {
+        {"1e+30 10800", true, 1e30, 10800, nullptr},
+        {"450 99999", true, 450, 10800,
+         "SaveManager: stored value of 'OpenWelcomeBackOffer' is away 99999 s, outside 0 to 10800; using 10800"},
+        {"450 -5", true, 450, 0,
+         "SaveManager: stored value of 'OpenWelcomeBackOffer' is away -5 s, outside 0 to 10800; using 0"},
+        {"0.5 600", false, 0, 0, "SaveManager: stored value of 'OpenWelcomeBackOffer' offers 0.5, below 1; no offer is kept open"},
+        {"450", false, 0, 0, "SaveManager: stored value of 'OpenWelcomeBackOffer' is not an amount and a time away: '450'; no offer is kept open"},
+        {"nan 600", false, 0, 0, "SaveManager: stored value of 'OpenWelcomeBackOffer' is not an amount and a time away: 'nan 600'; no offer is kept open"},
+        {"450 2700 9", false, 0, 0, "SaveManager: stored value of 'OpenWelcomeBackOffer' is not an amount and a time away: '450 2700 9'; no offer is kept open"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Stored);
+        log.Clear();
+        Settings::SetString("OpenWelcomeBackOffer", row.Stored);
+        const auto read = SaveManager::GetOpenWelcomeBackOffer(180min);
+        ASSERT_EQ(read.has_value(), row.Kept);
+        if (read) {
+            EXPECT_EQ(read->Amount, row.Amount);
+            EXPECT_EQ(read->TimeAway.count(), row.Seconds);
+        }
+        if (row.Warning) {
+            EXPECT_EQ(log.Count(LogLevel::Warning, row.Warning), 1);
+        } else {
+            EXPECT_FALSE(log.Contains(LogLevel::Warning, "OpenWelcomeBackOffer"));
+        }
+    }
+}
+
 TEST(SaveManager, ProgressSurvivesARestartOfTheGame)
 {
     test::TempDir folder;
