@@ -1,5 +1,6 @@
 #include "engine/Transform.hpp"
 
+#include "engine/Application.hpp"
 #include "engine/GameObject.hpp"
 
 #include <algorithm>
@@ -41,9 +42,32 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const
 
 Vec3 Transform::Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
 
-void Transform::SetPosition(Vec3 world)
+void Transform::SetPosition(Vec3 world) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(world) : world); }
+
+void Transform::MarkAncestorsFrom(Transform* from)
 {
-    _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+    // Stops at the first that knew already: its own ancestors were told then.
+    for (Transform* t = from; t; t = t->_parent) {
+        const bool knew = (t->_layoutFlags & LayoutBelow) != 0;
+        t->_layoutFlags |= LayoutBelow;
+        if (knew)
+            break;
+    }
+}
+
+void Transform::MarkLayoutChanged()
+{
+    _layoutFlags |= LayoutSelf | LayoutBelow;
+    if (_parent) {
+        _parent->_layoutFlags |= LayoutChildren;
+        MarkAncestorsFrom(_parent);
+    }
+}
+
+void Transform::MarkLayoutChildrenChanged()
+{
+    _layoutFlags |= LayoutChildren;
+    MarkAncestorsFrom(this);
 }
 
 Vec3 Transform::EulerAngles() const
@@ -72,6 +96,7 @@ void Transform::DetachFromParent()
 {
     if (!_parent)
         return;
+    _parent->MarkLayoutChildrenChanged();
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     _parent = nullptr;
@@ -92,6 +117,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     _parent = parent;
     if (parent)
         parent->_children.push_back(this);
+    MarkLayoutChanged();
+    GetGameObject().App().NoteHierarchyChange();
 
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -144,6 +171,7 @@ void Transform::SetSiblingIndex(int index)
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
+    _parent->MarkLayoutChildrenChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

@@ -105,21 +105,27 @@ TrackEntry* AnimationState::GetCurrent(int track) const
 void AnimationState::Update(float deltaTime)
 {
     for (size_t i = 0; i < _tracks.size(); ++i) {
-        // Keep the entry alive while its listeners run: they may replace it.
-        auto entry = _tracks[i].Current;
-        if (!entry)
+        TrackEntry* playing = _tracks[i].Current.get();
+        if (!playing)
             continue;
-        float duration = entry->_clip->Duration;
-        float before = entry->_time;
-        entry->_time += deltaTime;
+        float duration = playing->_clip->Duration;
+        float before = playing->_time;
+        playing->_time += deltaTime;
         bool completed = false;
         if (duration <= 0) {
-            completed = before == 0 || entry->_loop;
-        } else if (entry->_loop) {
-            completed = std::floor(entry->_time / duration) > std::floor(before / duration);
+            completed = before == 0 || playing->_loop;
+        } else if (playing->_loop) {
+            completed = std::floor(playing->_time / duration) > std::floor(before / duration);
         } else {
-            completed = before < duration && entry->_time >= duration;
+            completed = before < duration && playing->_time >= duration;
         }
+        // Most frames of most tracks end here: no notice to send, nothing queued to hand over to.
+        const bool mayHandOver = !playing->_loop && (completed || playing->_completeCount > 0)
+                                 && !_tracks[i].Queue.empty();
+        if (!completed && !mayHandOver)
+            continue;
+        // Keep the entry alive while its listeners run: they may replace it.
+        auto entry = _tracks[i].Current;
         if (completed) {
             ++entry->_completeCount;
             entry->_complete.Invoke(*entry);

@@ -12,7 +12,7 @@ UiPassFrame UiPassFrame::AboveOf(const Transform& node)
     const Transform* parent = node.Parent();
     if (!parent)
         return frame;
-    if (auto* rect = dynamic_cast<const RectTransform*>(parent)) {
+    if (auto* rect = RectTransform::Of(parent)) {
         frame.HasArea = true;
         frame.Area = rect->Rect();
     }
@@ -39,13 +39,14 @@ bool UiPassFrame::Enter(Transform& node, RectTransform*& rect, UiPassFrame& belo
     GameObject& object = node.GetGameObject();
     if (!object.ActiveSelf())
         return false;
-    rect = dynamic_cast<RectTransform*>(&node);
+    rect = RectTransform::Of(&node);
     if (rect)
         rect->SyncIn(AreaOrNull());
     below = Below(node, rect);
-    for (auto& component : object.Components())
-        if (auto* group = dynamic_cast<const CanvasGroup*>(component.get()); group && group->Enabled())
-            below.Groups = group->Apply(below.Groups);
+    object.ForEachOfKind<CanvasGroup>([&](const CanvasGroup& group) {
+        if (group.Enabled())
+            below.Groups = group.Apply(below.Groups);
+    });
     return true;
 }
 

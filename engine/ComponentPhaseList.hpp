@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace civic::engine {
+
+class Component;
+
+/// The components one phase of the frame calls (those to start, to update, to late-update), in
+/// execution order and then creation order. The host adds a component when it becomes active
+/// and enabled and removes it when it stops being so, so a pass touches only the components it
+/// calls.
+///
+/// The list may change while a pass walks it, as the frame's notices enable and disable
+/// components: a component added ahead of the component being called is reached in the same
+/// pass, one added behind it waits for the next pass, and a removed one is not reached. That is
+/// the order a walk over every component in execution order would see.
+class ComponentPhaseList {
+public:
+    /// `bit` is the component's list bit that marks membership of this list.
+    explicit ComponentPhaseList(std::uint8_t bit) : _bit(bit) {}
+
+    bool Contains(const Component& component) const;
+    /// Does nothing when the component is in the list already.
+    void Add(Component& component);
+    /// Does nothing when the component is not in the list.
+    void Remove(Component& component);
+    std::size_t Size() const { return _items.size(); }
+
+    /// Calls `call(component)` for every component in order, following changes made meanwhile.
+    template <class F>
+    void Walk(F&& call)
+    {
+        WalkScope scope(*this);
+        for (_cursor = 0; _cursor < static_cast<std::ptrdiff_t>(_items.size()); ++_cursor)
+            call(*_items[static_cast<std::size_t>(_cursor)]);
+    }
+
+private:
+    /// Marks a pass, also when a call throws.
+    class WalkScope {
+    public:
+        explicit WalkScope(ComponentPhaseList& list) : _list(list) { _list._walking = true; }
+        ~WalkScope() { _list._walking = false; }
+        WalkScope(const WalkScope&) = delete;
+        WalkScope& operator=(const WalkScope&) = delete;
+
+    private:
+        ComponentPhaseList& _list;
+    };
+
+    static std::pair<int, std::uint64_t> KeyOf(const Component& component);
+    std::size_t LowerBound(const Component& component) const;
+
+    std::vector<Component*> _items;
+    std::uint8_t _bit;
+    bool _walking = false;
+    std::ptrdiff_t _cursor = 0; ///< the index being called while walking
+};
+
+} // namespace civic::engine
