@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <chrono>
 #include <unordered_set>
 
@@ -91,6 +92,7 @@ GameObject& Application::CreateObject(std::string name, Transform* parent, std::
     _objects.push_back(std::move(object));
     if (parent) {
         ref._transform->_parent = parent;
+        ref._transform->NotePoseChange();
         parent->_children.push_back(ref._transform);
         ref.RefreshActiveInHierarchy();
     } else {
@@ -609,8 +611,9 @@ template <std::uint8_t PhaseBit, class Call>
 void Application::RunComponentPhase(ComponentPhaseList& list, Call call)
 {
     list.Walk([&](Component& c) {
-        if (c._destroyed || !ActiveAndEnabled(c))
-            return;
+        // The list holds exactly the started components that are active and enabled: the
+        // notices that change that take them off before anything else runs.
+        assert(!c._destroyed && ActiveAndEnabled(c));
         call(c);
         // The empty default ran: this class has nothing to do in the phase.
         if (c._emptyPhases & PhaseBit)

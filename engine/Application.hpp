@@ -257,6 +257,7 @@ private:
     std::size_t _deadObjects = 0;
     std::size_t _deadRoots = 0;
     std::uint64_t _hierarchyVersion = 0;
+    std::uint64_t _transformClock = 0; ///< changes of any transform's pose (see Transform::Position)
 
     ComponentPhaseList _toStart{Component::StartPhase};
     ComponentPhaseList _updating{Component::UpdatePhase};

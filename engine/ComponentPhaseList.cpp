@@ -3,7 +3,6 @@
 #include "engine/Component.hpp"
 
 #include <algorithm>
-#include <utility>
 
 namespace civic::engine {
 
@@ -11,8 +10,6 @@ std::pair<int, std::uint64_t> ComponentPhaseList::KeyOf(const Component& compone
 {
     return {component._executionOrder, component._sequence};
 }
-
-bool ComponentPhaseList::Contains(const Component& component) const { return (component._lists & _bit) != 0; }
 
 std::size_t ComponentPhaseList::LowerBound(const Component& component) const
 {
@@ -27,6 +24,11 @@ void ComponentPhaseList::Add(Component& component)
         return;
     component._lists |= _bit;
     const std::size_t at = LowerBound(component);
+    // Let go of earlier in this pass: it takes its old place back (keys are unique).
+    if (at < _items.size() && _items[at] == &component) {
+        --_released;
+        return;
+    }
     _items.insert(_items.begin() + static_cast<std::ptrdiff_t>(at), &component);
     // Inserted at or before the one being called: keep the cursor on that one.
     if (_walking && static_cast<std::ptrdiff_t>(at) <= _cursor)
@@ -38,11 +40,19 @@ void ComponentPhaseList::Remove(Component& component)
     if (!Contains(component))
         return;
     component._lists &= static_cast<std::uint8_t>(~_bit);
-    const std::size_t at = LowerBound(component);
-    _items.erase(_items.begin() + static_cast<std::ptrdiff_t>(at));
-    // Removed at or before the one being called: the next one to call moved down by one.
-    if (_walking && static_cast<std::ptrdiff_t>(at) <= _cursor)
-        --_cursor;
+    if (_walking) {
+        ++_released;
+        return;
+    }
+    _items.erase(_items.begin() + static_cast<std::ptrdiff_t>(LowerBound(component)));
+}
+
+void ComponentPhaseList::DropReleased()
+{
+    if (_released == 0 || _walking)
+        return;
+    std::erase_if(_items, [this](const Component* item) { return !Contains(*item); });
+    _released = 0;
 }
 
 } // namespace civic::engine

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/Component.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 namespace civic::engine {
-
-class Component;
 
 /// The components one phase of the frame calls (those to start, to update, to late-update), in
 /// execution order and then creation order. The host adds a component when it becomes active
@@ -23,28 +23,37 @@ public:
     /// `bit` is the component's list bit that marks membership of this list.
     explicit ComponentPhaseList(std::uint8_t bit) : _bit(bit) {}
 
-    bool Contains(const Component& component) const;
+    bool Contains(const Component& component) const { return (component._lists & _bit) != 0; }
     /// Does nothing when the component is in the list already.
     void Add(Component& component);
     /// Does nothing when the component is not in the list.
     void Remove(Component& component);
-    std::size_t Size() const { return _items.size(); }
+    /// Components in the list (not counting those a running pass has yet to let go of).
+    std::size_t Size() const { return _items.size() - _released; }
 
     /// Calls `call(component)` for every component in order, following changes made meanwhile.
     template <class F>
     void Walk(F&& call)
     {
         WalkScope scope(*this);
-        for (_cursor = 0; _cursor < static_cast<std::ptrdiff_t>(_items.size()); ++_cursor)
-            call(*_items[static_cast<std::size_t>(_cursor)]);
+        for (_cursor = 0; _cursor < static_cast<std::ptrdiff_t>(_items.size()); ++_cursor) {
+            Component* component = _items[static_cast<std::size_t>(_cursor)];
+            if (Contains(*component))
+                call(*component);
+        }
     }
 
 private:
-    /// Marks a pass, also when a call throws.
+    /// Marks a pass and lets go of what it removed at its end, also when a call throws (a
+    /// removed component may be destroyed after the pass).
     class WalkScope {
     public:
         explicit WalkScope(ComponentPhaseList& list) : _list(list) { _list._walking = true; }
-        ~WalkScope() { _list._walking = false; }
+        ~WalkScope()
+        {
+            _list._walking = false;
+            _list.DropReleased();
+        }
         WalkScope(const WalkScope&) = delete;
         WalkScope& operator=(const WalkScope&) = delete;
 
@@ -54,11 +63,17 @@ private:
 
     static std::pair<int, std::uint64_t> KeyOf(const Component& component);
     std::size_t LowerBound(const Component& component) const;
+    /// Closes the places of the components removed during a pass.
+    void DropReleased();
 
     std::vector<Component*> _items;
     std::uint8_t _bit;
     bool _walking = false;
     std::ptrdiff_t _cursor = 0; ///< the index being called while walking
+    /// Removed while a pass walked the list: still in _items (so that nothing moves under the pass,
+    /// and a pass that lets every component go costs no more than one that keeps them), but no
+    /// longer members.
+    std::size_t _released = 0;
 };
 
 } // namespace civic::engine

@@ -11,6 +11,7 @@ GameObject::GameObject(Application& app, std::string name, std::unique_ptr<Trans
     _name = std::move(name);
     _isGameObject = true;
     transform->_gameObject = this;
+    transform->_clock = &app._transformClock;
     _kinds = transform->_kinds;
     _components.push_back(std::move(transform));
 }

@@ -19,20 +19,14 @@ public:
     ~Transform() override;
 
     Vec3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vec3 p)
-    {
-        if (p == _localPosition)
-            return;
-        _localPosition = p;
-        // Already marked: the layout pass will look here anyway.
-        if (!(_layoutFlags & LayoutSelf))
-            MarkLayoutChanged();
-    }
+    void SetLocalPosition(Vec3 p);
     Vec3 LocalEulerAngles() const { return _localEuler; }
-    void SetLocalEulerAngles(Vec3 e) { _localEuler = e; }
+    void SetLocalEulerAngles(Vec3 e);
     Vec3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vec3 s) { _localScale = s; }
+    void SetLocalScale(Vec3 s);
 
+    /// Kept from the last call while neither this transform nor one above it changed since
+    /// (the same value, computed the same way: only the walk up is saved).
     Vec3 Position() const;
     void SetPosition(Vec3 world);
     /// World rotation in degrees (z is the one that turns the plane).
@@ -81,6 +75,12 @@ private:
     friend class GameObject;
     friend class Application;
     void DetachFromParent();
+    /// This transform's pose or parent changed: the world positions cached below it are stale.
+    void NotePoseChange()
+    {
+        if (_clock)
+            _changedAt = ++*_clock;
+    }
     /// Tells the ancestors, from `from` up, that something below them is marked.
     static void MarkAncestorsFrom(Transform* from);
 
@@ -90,6 +90,14 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     std::uint8_t _layoutFlags = 0;
+
+    // The world position cache. The application counts changes of every transform's pose; each
+    // transform keeps the count at its last change, and the cache the count when it was filled,
+    // so the cache holds while nothing on the way up changed after it.
+    std::uint64_t* _clock = nullptr; ///< the application's count (null: no caching)
+    std::uint64_t _changedAt = 0;
+    mutable std::uint64_t _positionAt = 0; ///< 0: nothing cached
+    mutable Vec3 _position{};
 };
 
 } // namespace civic::engine

@@ -121,7 +121,7 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max)
 {
     SyncWithParent();
     // The rectangle may change with the anchors even where the position stays.
-    if (min != _anchorMin || max != _anchorMax)
+    if (!SameBits(min, _anchorMin) || !SameBits(max, _anchorMax))
         MarkLayoutChanged();
     _anchorMin = min;
     _anchorMax = max;
@@ -131,7 +131,7 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max)
 void RectTransform::SetPivot(Vec2 pivot)
 {
     SyncWithParent();
-    if (pivot != _pivot)
+    if (!SameBits(pivot, _pivot))
         MarkLayoutChanged();
     _pivot = pivot;
     Reanchor();
@@ -139,7 +139,7 @@ void RectTransform::SetPivot(Vec2 pivot)
 
 void RectTransform::SetSizeDelta(Vec2 sizeDelta)
 {
-    if (sizeDelta == _sizeDelta)
+    if (SameBits(sizeDelta, _sizeDelta))
         return;
     _sizeDelta = sizeDelta;
     MarkLayoutChanged();
