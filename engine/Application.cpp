@@ -3,8 +3,11 @@
 #include "engine/EngineSystems.hpp"
 #include "engine/Files.hpp"
 #include "engine/Log.hpp"
+#include "engine/SaveBackups.hpp"
 #include "engine/SettingsStore.hpp"
 #include "engine/TypeName.hpp"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <atomic>
@@ -49,7 +52,10 @@ Application::Application(ApplicationOptions options, std::unique_ptr<Platform> p
         _settings = SettingsStore::InMemory();
     } else {
         _dataFolder = _options.DataFolder.empty() ? DefaultDataFolder() : _options.DataFolder;
-        _settings = SettingsStore::Open(_dataFolder / "settings.db");
+        if (_options.KeepBackups)
+            _backups = std::make_unique<SaveBackups>(_dataFolder);
+        _settings = SettingsStore::Open(_dataFolder / SaveBackups::SettingsFileName, _backups.get());
+        BackUpSettings();
     }
     InstallEngineSystems(*this);
 }
@@ -530,6 +536,9 @@ void Application::Step(float unscaledDelta)
     LoadRequestedScene();
     _routines.CollectFinished();
     CommitSettings();
+    _playSinceBackup += _time.UnscaledDeltaTime();
+    if (_playSinceBackup >= BackupIntervalSeconds)
+        BackUpSettings();
 }
 
 float Application::FrameDelta(float unscaledDelta)
@@ -680,6 +689,23 @@ void Application::CommitSettings()
         _settings->Commit();
 }
 
+void Application::FlushSettings()
+{
+    if (_settings)
+        _settings->Flush();
+}
+
+void Application::BackUpSettings()
+{
+    _playSinceBackup = 0;
+    if (!_backups || !_settings || !_settings->IsPersistent())
+        return;
+    std::string error;
+    // Backups use the real time: the wall clock may be set to any date by tests and the simulator.
+    if (!_backups->Make(*_settings, std::chrono::system_clock::now(), &error))
+        Log::Warning(fmt::format("SaveBackups: no backup of the settings this time: {}", error));
+}
+
 /// Application notices follow execution order like every other phase (creation order among equals), so
 /// that a component that must see a notice before another can say so by its order.
 template <class F>
@@ -709,7 +735,10 @@ void Application::SendPause(bool paused)
     });
     for (auto& s : _systems)
         s->OnApplicationPause(paused);
-    CommitSettings();
+    if (paused)
+        FlushSettings();
+    else
+        CommitSettings();
 }
 
 void Application::SendFocus(bool focused)
@@ -720,7 +749,10 @@ void Application::SendFocus(bool focused)
     });
     for (auto& s : _systems)
         s->OnApplicationFocus(focused);
-    CommitSettings();
+    if (focused)
+        CommitSettings();
+    else
+        FlushSettings();
 }
 
 void Application::SendQuit()
@@ -734,7 +766,7 @@ void Application::SendQuit()
     });
     for (auto& s : _systems)
         s->OnApplicationQuit();
-    CommitSettings();
+    FlushSettings();
 }
 
 } // namespace civic::engine

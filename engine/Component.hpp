@@ -30,6 +30,7 @@ struct PassKind {
     static constexpr std::uint32_t Graphic = 1u << 4;
     static constexpr std::uint32_t LayoutGroup = 1u << 5;
     static constexpr std::uint32_t Selectable = 1u << 6;
+    static constexpr std::uint32_t RectMask = 1u << 7;
 };
 
 /// T owns a pass kind: exactly the components that are a T carry it.

@@ -123,10 +123,17 @@ bool ReplaceFile(const std::filesystem::path& target, std::string_view contents,
             fmt::format("cannot move '{}' over '{}': {}", tempPath, target.string(), ErrnoText(errno)));
 
     // Without this the rename itself may be lost on power failure, bringing back the old contents.
+    std::string why;
+    if (!SyncFolder(folder, &why))
+        return Fail(error, fmt::format("replaced '{}' but {}", target.string(), why));
+    return true;
+}
+
+bool SyncFolder(const std::filesystem::path& folder, std::string* error)
+{
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir.Valid() || ::fsync(dir.Get()) != 0)
-        return Fail(error, fmt::format("replaced '{}' but cannot flush its folder to disk: {}", target.string(),
-                                       ErrnoText(errno)));
+        return Fail(error, fmt::format("cannot flush the folder '{}' to disk: {}", folder.string(), ErrnoText(errno)));
     return true;
 }
 

@@ -19,6 +19,9 @@ std::filesystem::path DefaultDataFolder();
 /// target is left as it was, the temporary file is removed, and the reason goes to `error` when given.
 bool ReplaceFile(const std::filesystem::path& target, std::string_view contents, std::string* error = nullptr);
 
+/// Flushes a folder's entries (files created, renamed or removed in it) to disk.
+bool SyncFolder(const std::filesystem::path& folder, std::string* error = nullptr);
+
 /// The whole file as bytes, or nothing (with the reason in `error` when given).
 std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error = nullptr);
 

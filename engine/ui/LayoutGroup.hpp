@@ -41,6 +41,8 @@ public:
 
     /// Positions (and, where controlled, sizes) the children now.
     virtual void SetLayout() = 0;
+    /// A column (children top to bottom) rather than a row.
+    virtual bool IsColumn() const = 0;
 
 protected:
     /// The children's places change with the group: the layout pass redoes them.

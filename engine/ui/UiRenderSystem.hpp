@@ -5,6 +5,7 @@
 #include "engine/ui/UiPassFrame.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace civic::engine {
@@ -29,6 +30,8 @@ class Transform;
 /// Drawing goes bottom canvas first; within a canvas, parents before children and siblings in
 /// order, each graphic with its colour, its transition tint and the alpha of the canvas groups
 /// above it. A subtree whose groups multiply to alpha 0, and any graphic of alpha 0, is skipped.
+/// Under a RectMask the renderer clips to the mask's rectangle, and a graphic wholly outside it
+/// is not drawn at all.
 class UiRenderSystem : public EngineSystem {
 public:
     /// After the systems that animate (lower orders), so layout and drawing see this frame's
@@ -82,6 +85,8 @@ private:
     std::uint64_t _statesShownForHierarchy = ~std::uint64_t{0};
 
     float _outputHeight = 0;
+    /// The clip handed to the renderer last, in output pixels.
+    std::optional<Rect> _clip;
 };
 
 } // namespace civic::engine

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.hpp"
 #include "engine/Log.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/world/Collider2D.hpp"
 #include "engine/world/SpriteRenderer.hpp"
@@ -15,6 +16,7 @@
 #include "kit/EventManager.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 namespace civic::game {
@@ -83,8 +85,11 @@ void StationPlace::Initialize(const engine::Prefab& carTemplate)
 
     const std::string& id = SaveId();
     _isBought = SaveManager::IsStationBought(id);
-    SetSlotCount(SaveManager::GetStationSlotCount(id));
-    _starsAcquired = SaveManager::GetAcquiredStars(id);
+    // Stored counts are read into what this place and its data can hold: a hand-edited save must not
+    // ask for slots the place lacks, stars its data never grants, or levels beyond the last.
+    const int slots = static_cast<int>(_stationSlotItem.size());
+    SetSlotCount(SaveManager::GetStationSlotCount(id, slots > 0 ? slots : std::numeric_limits<int>::max()));
+    _starsAcquired = SaveManager::GetAcquiredStars(id, _stationData ? _stationData->StarsCount() : 0);
     if (_stationData) {
         const auto balance = _stationData->StationBalanceData();
         _buyPrice = balance.BuyPrice();
@@ -96,7 +101,8 @@ void StationPlace::Initialize(const engine::Prefab& carTemplate)
         if (_landTrashIconImage)
             _landTrashIconImage->SetSprite(fraction->UnlockLandIcon());
     }
-    _currentLevel = SaveManager::GetStationLevel(id);
+    _currentLevel = SaveManager::GetStationLevel(id, _stationData ? _stationData->MaxLevel()
+                                                                  : SaveManager::StartStationLevel);
 
     ApplyLooks();
 
@@ -168,6 +174,7 @@ void StationPlace::Buy()
 {
     _isBoxMode = true;
     SetShown(_openingBox, true);
+    PlayBoxSound(_boxAppearSource);
     SetShown(_locked, false);
     _isBought = true;
     SaveManager::SetStationBought(SaveId());
@@ -179,7 +186,7 @@ void StationPlace::OpeningBox()
     _isBoxMode = false;
     SetShown(_openingBox, false);
     SetShown(_unlocked, true);
-    // The box-opening sound (unless muted) plays here once the audio system exists.
+    PlayBoxSound(_boxOpenSource);
     if (!SaveManager::IsTutorialPassed()) {
         engine::Log::Info("First station bought", this);
         _whenFirstBoxOpened.Invoke();
@@ -370,7 +377,15 @@ void StationPlace::AddLoadingTimeReductionFactor(float value)
 void StationPlace::MuteAudio()
 {
     _isAudioMuted = true;
-    // Both box sounds are stopped here once the audio system exists.
+    for (const auto* source : {&_boxOpenSource, &_boxAppearSource})
+        if (auto* playing = source->Get())
+            playing->Stop();
+}
+
+void StationPlace::PlayBoxSound(const engine::Ref<engine::AudioSource>& source)
+{
+    if (auto* sound = source.Get(); sound && !_isAudioMuted)
+        sound->Play();
 }
 
 void StationPlace::OnEnable()

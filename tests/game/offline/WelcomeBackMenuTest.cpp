@@ -2,6 +2,8 @@
 
 #include "engine/Clock.hpp"
 #include "engine/GameObject.hpp"
+#include "engine/IsoTime.hpp"
+#include "engine/Settings.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
@@ -49,10 +51,9 @@ Zone& MakeCity(engine::Application& app, double revenue, int id = 1)
 
 /// A later launch of the game `away` after the last saved login, with the scene's pop-up. The
 /// gameplay manager is made before the offline-income calculator, which must start first all the same.
-WelcomeBackMenu& Launch(engine::Application& app, double revenue, Span away)
+WelcomeBackMenu& LaunchAfterLogin(engine::Application& app, double revenue, std::string_view storedLogin)
 {
-    app.Wall().Set(Now - std::chrono::duration_cast<TimePoint::duration>(away));
-    SaveManager::SaveLastLoginTime();
+    engine::Settings::SetString(SaveManager::LastLoginTimeKey, storedLogin);
     SaveManager::SetFirstTimePassed();
     app.Wall().Set(Now);
 
@@ -63,6 +64,12 @@ WelcomeBackMenu& Launch(engine::Application& app, double revenue, Span away)
     manager.SetWelcomeBackMenu(&menu);
     app.StepFrames(1);
     return menu;
+}
+
+WelcomeBackMenu& Launch(engine::Application& app, double revenue, Span away)
+{
+    return LaunchAfterLogin(app, revenue,
+                            engine::IsoUtcText(Now - std::chrono::duration_cast<TimePoint::duration>(away)));
 }
 
 bool PanelShown(WelcomeBackMenu& menu)
@@ -182,6 +189,54 @@ TEST(WelcomeBackMenu, AClockSetBackGivesNoOfferAndLeavesTheNextOneWhole)
     EXPECT_TRUE(menu.IsOfferOpen());
     EXPECT_EQ(menu.TimeText()->GetText(), "10m/3h");
     EXPECT_DOUBLE_EQ(menu.EarnedMoney(), 100);
+}
+
+TEST(WelcomeBackMenu, ALoginCenturiesAgoCountsAsTheCap)
+{
+    // More than 292 years before now: the span in nanoseconds does not fit in 64 bits.
+    for (const char* stored : {"1700-01-01T00:00:00Z", "1677-09-22T00:12:44Z"}) {
+        SCOPED_TRACE(stored);
+        test::TestApp app;
+        WelcomeBackMenu& menu = LaunchAfterLogin(app.App(), 100, stored);
+        EXPECT_TRUE(menu.IsOfferOpen());
+        EXPECT_EQ(menu.TimeText()->GetText(), "3h/3h");
+        EXPECT_DOUBLE_EQ(menu.EarnedMoney(), 180 * 10);
+    }
+}
+
+TEST(WelcomeBackMenu, AnOpenOfferOutlivesAShortTripAwayAndALongerOneReplacesIt)
+{
+    engine::LogCapture log;
+    test::TestApp app;
+    WelcomeBackMenu& menu = Launch(app.App(), 100, 45min);
+    ASSERT_TRUE(menu.IsOfferOpen());
+    const double cash = GameplayManager::Instance()->CurrencyAmount();
+
+    // Going to the background saves the login time: after a minute there is no new offer, and the
+    // open one, unpaid, must not be lost with it.
+    app->SendPause(true);
+    app->Wall().Advance(1min);
+    app->SendPause(false);
+    EXPECT_TRUE(menu.IsOfferOpen());
+    EXPECT_DOUBLE_EQ(menu.EarnedMoney(), 450);
+    EXPECT_EQ(menu.TimeText()->GetText(), "45m/3h");
+
+    app->SendPause(true);
+    app->Wall().Advance(20min);
+    app->SendPause(false);
+    EXPECT_TRUE(menu.IsOfferOpen());
+    EXPECT_DOUBLE_EQ(menu.EarnedMoney(), 200) << "a trip long enough for an offer of its own replaces it";
+    EXPECT_EQ(menu.TimeText()->GetText(), "20m/3h");
+    menu.ClaimReward();
+    EXPECT_DOUBLE_EQ(GameplayManager::Instance()->CurrencyAmount(), cash + 200);
+
+    // Once paid, a short trip brings nothing back.
+    app->StepSeconds(WelcomeBackMenu::HideDuration + 0.1);
+    app->SendPause(true);
+    app->Wall().Advance(1min);
+    app->SendPause(false);
+    EXPECT_FALSE(menu.IsOfferOpen());
+    EXPECT_FALSE(menu.Panel()->IsVisible());
 }
 
 /// The menu is made first and the offline-income calculator last, the order in which creation

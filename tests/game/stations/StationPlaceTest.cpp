@@ -1,5 +1,8 @@
 #include "game/stations/StationPlace.hpp"
 
+#include "engine/Settings.hpp"
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/world/BoxCollider2D.hpp"
 #include "engine/world/SpriteRenderer.hpp"
 #include "game/save/SaveManager.hpp"
@@ -9,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -73,6 +78,50 @@ TEST_F(StationPlaceTest, RevenueFollowsLevelAndStars)
         station.Initialize(test::CarTemplate());
         EXPECT_DOUBLE_EQ(station.TotalRevenue(), row.revenue);
         EXPECT_DOUBLE_EQ(station.CalculateCurrentRevenue(row.level), row.revenue);
+    }
+}
+
+TEST_F(StationPlaceTest, StoredCountsBeyondTheContentAreClampedWithAWarning)
+{
+    // The design has 10 levels, 3 stars and a place of 2 slots; the stored numbers were edited by hand.
+    struct Row {
+        std::string_view Key;
+        int Stored;
+        int Level, Slots, Stars;
+    };
+    constexpr int Largest = std::numeric_limits<int>::max();
+    for (const Row& row : {
+             Row{SaveManager::StationLevelKey, 999, 10, 1, 0},
+             Row{SaveManager::StationLevelKey, Largest, 10, 1, 0},
+             Row{SaveManager::StationLevelKey, -5, 1, 1, 0},
+             Row{SaveManager::StationLevelKey, 0, 1, 1, 0},
+             Row{SaveManager::StationSlotCountKey, 99, 1, 2, 0},
+             Row{SaveManager::StationSlotCountKey, -3, 1, 1, 0},
+             Row{SaveManager::AcquiredStarsKey, 99, 1, 1, 3},
+             Row{SaveManager::AcquiredStarsKey, -1, 1, 1, 0},
+         }) {
+        const std::string key = std::string(row.Key) + "_" + StationId;
+        SCOPED_TRACE(key + " = " + std::to_string(row.Stored));
+        SaveManager::SetStationLevel(StationId, 1);
+        SaveManager::SetStationSlotCount(StationId, 1);
+        SaveManager::SetAcquiredStars(StationId, 0);
+        engine::Settings::SetInt(key, row.Stored);
+        log.Clear();
+
+        StationDesign design = Design();
+        design.Stars.assign(3, StarDataContainer({Reward(StarRewardType::x2Revenue)}));
+        auto& station = Station(design, 2);
+        station.Initialize(test::CarTemplate());
+        EXPECT_EQ(station.CurrentLevel(), row.Level);
+        EXPECT_EQ(station.SlotCount(), row.Slots);
+        EXPECT_EQ(station.StarsAcquired(), row.Stars);
+        EXPECT_TRUE(std::isfinite(station.TotalRevenue()));
+        EXPECT_DOUBLE_EQ(station.UpgradePrice(), station.CalculateCurrentUpgradePrice(row.Level));
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "stored value of '" + key + "' is "
+                                                               + std::to_string(row.Stored)))
+            << "the warning names the key";
+        App().Destroy(&station.GetGameObject());
+        Frames(1);
     }
 }
 
@@ -145,10 +194,10 @@ TEST_F(StationPlaceTest, UpdateStarsGrantsTheNewestStarOnce)
     station.UpdateStars(2);
 
     EXPECT_EQ(station.StarsAcquired(), 2);
-    EXPECT_EQ(SaveManager::GetAcquiredStars(StationId), 2);
+    EXPECT_EQ(SaveManager::GetAcquiredStars(StationId, 3), 2);
     EXPECT_DOUBLE_EQ(manager->Gems().Amount(), gems + 3) << "only the newest star pays";
     EXPECT_EQ(station.SlotCount(), 2);
-    EXPECT_EQ(SaveManager::GetStationSlotCount(StationId), 2);
+    EXPECT_EQ(SaveManager::GetStationSlotCount(StationId, 3), 2);
     EXPECT_TRUE(station.StationSlotItem()[1]->IsUnlocked());
     EXPECT_NE(station.StationSlotItem()[1]->Car(), nullptr) << "the new slot gets its car";
     EXPECT_FLOAT_EQ(station.RevenueMultiplier(), 2);
@@ -384,6 +433,47 @@ TEST_F(StationTouch, OpeningTheBoxAfterTheTutorialLogsNothing)
     station.Buy();
     station.OpeningBox();
     EXPECT_EQ(log.Count(engine::LogLevel::Info, "First station bought"), 0);
+}
+
+TEST_F(StationTouch, TheBoxSoundsPlayAsTheBoxAppearsAndOpensUntilTheStationIsMuted)
+{
+    const auto clip = std::make_shared<const engine::AudioClip>(engine::SoundDescription{.Name = "box", .Length = 2, .WrapTail = false, .Gain = 1, .Notes = {}});
+    auto source = [&](const char* name) {
+        auto& sound = App().CreateGameObject(name).AddComponent<engine::AudioSource>();
+        sound.SetClip(clip);
+        return &sound;
+    };
+    struct Built {
+        StationPlace* Station;
+        engine::AudioSource* Appear;
+        engine::AudioSource* Open;
+    };
+    auto build = [&](const char* guid) {
+        StationDesign design = Design();
+        design.Guid = guid;
+        Built built{&Station(design), source("Appear"), source("Open")};
+        built.Station->SetBoxAppearSource(built.Appear);
+        built.Station->SetBoxOpenSource(built.Open);
+        built.Station->Initialize(test::CarTemplate());
+        return built;
+    };
+
+    const Built played = build(StationId);
+    played.Station->Buy();
+    EXPECT_TRUE(played.Appear->IsPlaying());
+    EXPECT_FALSE(played.Open->IsPlaying());
+    played.Station->OnStationTouched();
+    EXPECT_TRUE(played.Open->IsPlaying()) << "the touch opens the box";
+    played.Station->MuteAudio();
+    EXPECT_FALSE(played.Appear->IsPlaying()) << "muting stops both";
+    EXPECT_FALSE(played.Open->IsPlaying());
+
+    const Built muted = build("5a000000000000000000000000000002");
+    muted.Station->MuteAudio();
+    muted.Station->Buy();
+    muted.Station->OpeningBox();
+    EXPECT_FALSE(muted.Appear->IsPlaying());
+    EXPECT_FALSE(muted.Open->IsPlaying());
 }
 
 class StationMarkers : public StationPlaceTest {
