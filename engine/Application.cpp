@@ -522,10 +522,10 @@ void Application::Step(float unscaledDelta)
 
     // Components registered from here on may start from the next frame.
     StartNewComponents();
-    RunComponentPhase<Component::UpdatePhase>(_updating, [](Component& c) { c.Update(); });
+    RunComponentPhase(_updating, [](Component& c) { c.Update(); });
     _routines.ResumeReady(false);
     ForEachSystem(&EngineSystem::PostUpdate);
-    RunComponentPhase<Component::LateUpdatePhase>(_lateUpdating, [](Component& c) { c.LateUpdate(); });
+    RunComponentPhase(_lateUpdating, [](Component& c) { c.LateUpdate(); });
     ForEachSystem(&EngineSystem::PostLateUpdate);
 
     Draw();
@@ -616,7 +616,7 @@ void Application::StartNewComponents()
     });
 }
 
-template <std::uint8_t PhaseBit, class Call>
+template <class Call>
 void Application::RunComponentPhase(ComponentPhaseList& list, Call call)
 {
     list.Walk([&](Component& c) {
@@ -624,10 +624,16 @@ void Application::RunComponentPhase(ComponentPhaseList& list, Call call)
         // notices that change that take them off before anything else runs.
         assert(!c._destroyed && ActiveAndEnabled(c));
         call(c);
-        // The empty default ran: this class has nothing to do in the phase.
-        if (c._emptyPhases & PhaseBit)
-            list.Remove(c);
     });
+}
+
+void Application::LeaveEmptyPhase(Component& component, std::uint8_t phaseBit)
+{
+    component._emptyPhases |= phaseBit;
+    if (phaseBit == Component::UpdatePhase)
+        _updating.Remove(component);
+    else if (phaseBit == Component::LateUpdatePhase)
+        _lateUpdating.Remove(component);
 }
 
 void Application::Draw()
@@ -661,11 +667,14 @@ void Application::StepSeconds(double seconds)
     StepFrames(frames);
 }
 
-int Application::Run()
+int Application::Run(double wallSeconds)
 {
+    const double began = SteadySeconds();
     while (!_quitRequested) {
         double start = SteadySeconds();
         Step();
+        if (start - began >= wallSeconds || SteadySeconds() - began >= wallSeconds)
+            break;
         int fps = _time.TargetFrameRate();
         if (_options.FixedDeltaTime <= 0 && fps > 0) {
             double left = 1.0 / fps - (SteadySeconds() - start);

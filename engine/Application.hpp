@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -135,8 +136,9 @@ public:
     void Step(float unscaledDelta = -1);
     void StepFrames(int frames);
     void StepSeconds(double seconds);
-    /// Runs until Quit (or the platform asks to quit); returns the exit code.
-    int Run();
+    /// Runs until Quit (or the platform asks to quit), or until `wallSeconds` have passed (after at
+    /// least one frame); returns the exit code.
+    int Run(double wallSeconds = std::numeric_limits<double>::infinity());
     void Quit(int exitCode = 0);
     bool QuitRequested() const { return _quitRequested; }
     void SendPause(bool paused);
@@ -219,6 +221,8 @@ private:
     /// Puts an enabled component on the lists of the phases it takes part in.
     void JoinPhaseLists(Component& component);
     void LeavePhaseLists(Component& component);
+    /// The component's class keeps the empty default of a phase: it leaves that phase for good.
+    void LeaveEmptyPhase(Component& component, std::uint8_t phaseBit);
     void NoteHierarchyChange() { ++_hierarchyVersion; }
     std::vector<Component*> AllComponents(bool includeInactive) const;
     void InsertSystem(std::unique_ptr<EngineSystem> system);
@@ -233,7 +237,7 @@ private:
     void MergeIncomingComponents();
     void ForEachSystem(void (EngineSystem::*phase)());
     void StartNewComponents();
-    template <std::uint8_t PhaseBit, class Call>
+    template <class Call>
     void RunComponentPhase(ComponentPhaseList& list, Call call);
     void Draw();
     void LoadRequestedScene();

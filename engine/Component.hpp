@@ -90,8 +90,8 @@ protected:
     /// The host calls Update and LateUpdate only on components whose class overrides them: the
     /// first call that reaches one of these empty defaults tells it so, and it stops calling. An
     /// override therefore never calls Component::Update or Component::LateUpdate.
-    virtual void Update() { _emptyPhases |= UpdatePhase; }
-    virtual void LateUpdate() { _emptyPhases |= LateUpdatePhase; }
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}

@@ -29,18 +29,17 @@ public:
     /// Does nothing when the component is not in the list.
     void Remove(Component& component);
     /// Components in the list (not counting those a running pass has yet to let go of).
-    std::size_t Size() const { return _items.size() - _released; }
+    std::size_t Size() const { return _entries.size() - _released; }
 
     /// Calls `call(component)` for every component in order, following changes made meanwhile.
+    /// The pass reads nothing of a component but what `call` reads.
     template <class F>
     void Walk(F&& call)
     {
         WalkScope scope(*this);
-        for (_cursor = 0; _cursor < static_cast<std::ptrdiff_t>(_items.size()); ++_cursor) {
-            Component* component = _items[static_cast<std::size_t>(_cursor)];
-            if (Contains(*component))
+        for (_cursor = 0; _cursor < static_cast<std::ptrdiff_t>(_entries.size()); ++_cursor)
+            if (Component* component = _entries[static_cast<std::size_t>(_cursor)].Item)
                 call(*component);
-        }
     }
 
 private:
@@ -61,18 +60,24 @@ private:
         ComponentPhaseList& _list;
     };
 
-    static std::pair<int, std::uint64_t> KeyOf(const Component& component);
+    /// The sort key, kept beside the pointer so that finding a place reads no component.
+    struct Entry {
+        int Order;
+        std::uint64_t Sequence;
+        Component* Item; ///< null once let go of during a pass
+    };
+
     std::size_t LowerBound(const Component& component) const;
     /// Closes the places of the components removed during a pass.
     void DropReleased();
 
-    std::vector<Component*> _items;
+    std::vector<Entry> _entries;
     std::uint8_t _bit;
     bool _walking = false;
     std::ptrdiff_t _cursor = 0; ///< the index being called while walking
-    /// Removed while a pass walked the list: still in _items (so that nothing moves under the pass,
-    /// and a pass that lets every component go costs no more than one that keeps them), but no
-    /// longer members.
+    /// Removed while a pass walked the list: their entries stay, empty (so that nothing moves
+    /// under the pass, and a pass that lets every component go costs no more than one that keeps
+    /// them), until the pass ends.
     std::size_t _released = 0;
 };
 

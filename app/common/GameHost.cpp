@@ -60,6 +60,7 @@ struct CommandLine {
     int Frames = 0;
     fs::path Screenshot;
     double After = 0;
+    std::optional<double> QuitAfter;
     int Width = 0;
     int Height = 0;
     /// `--restore-backup` was given: with a time, restore that backup; without, list the backups.
@@ -222,7 +223,7 @@ int Play(const CommandLine& line)
         return ExitOk;
     }
 
-    return app.Run();
+    return app.Run(line.QuitAfter ? *line.QuitAfter : std::numeric_limits<double>::infinity());
 }
 
 } // namespace
@@ -265,6 +266,11 @@ int RunGame(int argc, char** argv)
     auto* after = cli.add_option("--after", line.After, "With --screenshot: game seconds to play before saving")
                       ->type_name("SECONDS")
                       ->check(CommandLineChecks::FiniteRange(0, MaxScreenshotSeconds));
+    double quitAfter = 0;
+    auto* quit = cli.add_option("--quit-after", quitAfter,
+                                "In the window: quit after SECONDS of wall time (0: once the first frame is shown)")
+                     ->type_name("SECONDS")
+                     ->check(CommandLineChecks::FiniteRange(0, MaxScreenshotSeconds));
     cli.add_option("--width", line.Width, "Window width in pixels")->type_name("W")->check(CLI::Range(1, MaxWindowSide));
     cli.add_option("--height", line.Height, "Window height in pixels")->type_name("H")->check(CLI::Range(1, MaxWindowSide));
     headless->needs(frames);
@@ -272,6 +278,8 @@ int RunGame(int argc, char** argv)
     screenshot->needs(after);
     after->needs(screenshot);
     screenshot->excludes(headless);
+    quit->excludes(headless);
+    quit->excludes(screenshot);
     restore->excludes(fresh);
 
     try {
@@ -282,6 +290,8 @@ int RunGame(int argc, char** argv)
     }
     if (seedOption->count() > 0)
         line.Seed = seed;
+    if (quit->count() > 0)
+        line.QuitAfter = quitAfter;
     line.RestoreBackup = restore->count() > 0;
 
     try {
