@@ -6,20 +6,14 @@
 #include <utility>
 
 namespace civic::game {
-namespace {
-
-/// The largest finite float: the cost and estimate every segment starts from.
-constexpr float MaxDistance = 3.4028235e38f;
-
-} // namespace
 
 void RoadGraph::Build(std::span<const engine::Ref<RoadSegment>> listed)
 {
-    _segments.clear();
+    _nodes.clear();
     _positions.clear();
-    _unlocked.clear();
-    _firstLink.assign(1, 0);
+    _segments.clear();
     _links.clear();
+    _lengths.clear();
     _nodeOf.clear();
     _listed.clear();
     _flag = std::make_shared<RoadChangeFlag>();
@@ -31,11 +25,12 @@ void RoadGraph::Build(std::span<const engine::Ref<RoadSegment>> listed)
 
 std::uint32_t RoadGraph::AddNode(RoadSegment* segment)
 {
-    const auto node = static_cast<std::uint32_t>(_segments.size());
+    const auto node = static_cast<std::uint32_t>(_nodes.size());
     _nodeOf.emplace(segment, node);
-    _segments.push_back(segment);
+    Node& added = _nodes.emplace_back();
+    added.Unlocked = segment->IsUnlocked();
     _positions.push_back(segment->Position());
-    _unlocked.push_back(segment->IsUnlocked() ? 1 : 0);
+    _segments.push_back(segment);
     segment->WatchChanges(_flag);
     return node;
 }
@@ -47,17 +42,21 @@ std::uint32_t RoadGraph::NodeOf(RoadSegment* segment)
     // Breadth first, so that nodes get their links in the order they were numbered: every node
     // numbered before this call has its links already, and those never lead to a new segment.
     const std::uint32_t first = AddNode(segment);
-    for (auto next = static_cast<std::size_t>(first); next < _segments.size(); ++next) {
+    for (auto next = static_cast<std::size_t>(first); next < _nodes.size(); ++next) {
+        _nodes[next].FirstLink = static_cast<std::uint32_t>(_links.size());
         for (const auto& link : std::as_const(*_segments[next]).Neighbors()) {
             RoadSegment* neighbour = link.Get();
             if (!neighbour) {
                 _links.push_back(NoNode);
+                _lengths.push_back(0);
                 continue;
             }
             auto it = _nodeOf.find(neighbour);
-            _links.push_back(it != _nodeOf.end() ? it->second : AddNode(neighbour));
+            const std::uint32_t to = it != _nodeOf.end() ? it->second : AddNode(neighbour);
+            _links.push_back(to);
+            // The very distance the search would work out at each step, worked out once.
+            _lengths.push_back(engine::Vec3::Distance(_positions[next], _positions[to]));
         }
-        _firstLink.push_back(static_cast<std::uint32_t>(_links.size()));
     }
     return first;
 }
@@ -78,34 +77,54 @@ RoadSegment* RoadGraph::FindClosest(engine::Vec3 position) const
     return closest;
 }
 
-void RoadGraph::Touch(std::uint32_t node)
+void RoadGraph::MoveUp(std::uint32_t node)
 {
-    if (_touched.size() < _segments.size()) {
-        const std::size_t size = _segments.size();
-        _g.resize(size);
-        _f.resize(size);
-        _cameFrom.resize(size);
-        _rank.resize(size);
-        _state.resize(size);
-        _touched.resize(size, 0);
+    std::size_t at = _nodes[node].HeapAt;
+    while (at > 0) {
+        const std::size_t parent = (at - 1) / 4;
+        if (!ComesBefore(node, _open[parent]))
+            break;
+        Place(_open[parent], at);
+        at = parent;
     }
-    if (_touched[node] == _search)
-        return;
-    _touched[node] = _search;
-    _g[node] = MaxDistance;
-    _f[node] = MaxDistance;
-    _cameFrom[node] = NoNode;
-    _state[node] = NodeState::Unseen;
+    Place(node, at);
+}
+
+std::uint32_t RoadGraph::Pop()
+{
+    const std::uint32_t top = _open.front();
+    const std::uint32_t last = _open.back();
+    _open.pop_back();
+    const std::size_t size = _open.size();
+    if (size == 0)
+        return top;
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t child = 4 * at + 1;
+        if (child >= size)
+            break;
+        std::size_t best = child;
+        const std::size_t end = std::min(child + 4, size);
+        for (std::size_t c = child + 1; c < end; ++c)
+            if (ComesBefore(_open[c], _open[best]))
+                best = c;
+        if (!ComesBefore(_open[best], last))
+            break;
+        Place(_open[best], at);
+        at = best;
+    }
+    Place(last, at);
+    return top;
 }
 
 void RoadGraph::Open(std::uint32_t node)
 {
-    _state[node] = NodeState::Open;
-    _rank[node] = _nextRank++;
-    _open.push_back({_f[node], _rank[node], node});
-    std::push_heap(_open.begin(), _open.end(), [](const OpenEntry& a, const OpenEntry& b) {
-        return a.F > b.F || (a.F == b.F && a.Rank > b.Rank);
-    });
+    Node& n = _nodes[node];
+    n.State = NodeState::Open;
+    n.Rank = _nextRank++;
+    n.HeapAt = static_cast<std::uint32_t>(_open.size());
+    _open.push_back(node);
+    MoveUp(node);
 }
 
 // The search visits the same segments in the same order as A* over a linear open list (take the
@@ -113,62 +132,58 @@ void RoadGraph::Open(std::uint32_t node)
 // never return), but finds that entry through a heap keyed by (f, rank), where rank is the order of
 // first entry into the open list. The scan's "first entry" is exactly the lowest rank, because the
 // list keeps entry order and a segment already in it is never appended again. No two entries of the
-// heap share a key (a segment's f only falls), so its pops come in one order whatever its layout.
+// heap share a key (ranks are unique), so its pops come in one order whatever its layout; a
+// segment whose cost improves while open moves up in place, as its fresh entry would sort first.
 std::optional<RoadGraph::Path> RoadGraph::FindPath(RoadSegment* start, RoadSegment* end)
 {
-    const auto comesLater = [](const OpenEntry& a, const OpenEntry& b) {
-        return a.F > b.F || (a.F == b.F && a.Rank > b.Rank);
-    };
     const std::uint32_t first = NodeOf(start);
     const std::uint32_t last = NodeOf(end);
     if (++_search == 0) {
         // Wrapped around: no stamp may match an old search's.
-        std::fill(_touched.begin(), _touched.end(), 0);
+        for (Node& node : _nodes)
+            node.Search = 0;
         _search = 1;
     }
     _open.clear();
     _nextRank = 0;
     const engine::Vec3 endPosition = _positions[last];
-    Touch(first);
-    _g[first] = 0;
-    _f[first] = engine::Vec3::Distance(_positions[first], endPosition);
+    Node& origin = Touch(first);
+    origin.G = 0;
+    origin.H = engine::Vec3::Distance(_positions[first], endPosition);
+    origin.F = origin.H;
     Open(first);
 
     while (!_open.empty()) {
-        std::pop_heap(_open.begin(), _open.end(), comesLater);
-        const OpenEntry top = _open.back();
-        _open.pop_back();
-        // An improved cost leaves its older entry behind; the improved one sorts first (same rank,
-        // smaller f), so by the time the old one surfaces its segment is closed.
-        const std::uint32_t current = top.Node;
-        if (_state[current] == NodeState::Closed)
-            continue;
+        const std::uint32_t current = Pop();
+        Node& here = _nodes[current];
         if (current == last)
             return Retrace(current);
-        _state[current] = NodeState::Closed;
+        here.State = NodeState::Closed;
 
-        const engine::Vec3 here = _positions[current];
-        const float costHere = _g[current];
-        for (std::uint32_t l = _firstLink[current]; l < _firstLink[current + 1]; ++l) {
+        const float costHere = here.G;
+        const std::uint32_t linksEnd =
+            current + 1 < _nodes.size() ? _nodes[current + 1].FirstLink : static_cast<std::uint32_t>(_links.size());
+        for (std::uint32_t l = here.FirstLink; l < linksEnd; ++l) {
             const std::uint32_t next = _links[l];
-            if (next == NoNode || !_unlocked[next])
+            if (next == NoNode || !_nodes[next].Unlocked)
                 continue;
-            Touch(next);
-            if (_state[next] == NodeState::Closed)
+            Node& node = Touch(next);
+            if (node.State == NodeState::Closed)
                 continue;
-            const float cost = costHere + engine::Vec3::Distance(here, _positions[next]);
-            if (!(cost < _g[next]))
+            const float cost = costHere + _lengths[l];
+            if (!(cost < node.G))
                 continue;
-            _cameFrom[next] = current;
-            _g[next] = cost;
-            const float oldF = _f[next];
-            _f[next] = cost + engine::Vec3::Distance(_positions[next], endPosition);
-            if (_state[next] == NodeState::Unseen)
+            node.CameFrom = current;
+            node.G = cost;
+            const float oldF = node.F;
+            // The same distance every time it is asked for: the first answer is kept.
+            if (node.State == NodeState::Unseen)
+                node.H = engine::Vec3::Distance(_positions[next], endPosition);
+            node.F = cost + node.H;
+            if (node.State == NodeState::Unseen)
                 Open(next);
-            else if (_f[next] != oldF) {
-                _open.push_back({_f[next], _rank[next], next});
-                std::push_heap(_open.begin(), _open.end(), comesLater);
-            }
+            else if (node.F != oldF)
+                MoveUp(next);
         }
     }
     return std::nullopt;
@@ -176,10 +191,12 @@ std::optional<RoadGraph::Path> RoadGraph::FindPath(RoadSegment* start, RoadSegme
 
 RoadGraph::Path RoadGraph::Retrace(std::uint32_t node) const
 {
-    Path path;
-    for (std::uint32_t at = node; _cameFrom[at] != NoNode; at = _cameFrom[at])
-        path.emplace_back(_segments[at]);
-    std::reverse(path.begin(), path.end());
+    std::size_t length = 0;
+    for (std::uint32_t at = node; _nodes[at].CameFrom != NoNode; at = _nodes[at].CameFrom)
+        ++length;
+    Path path(length);
+    for (std::uint32_t at = node; _nodes[at].CameFrom != NoNode; at = _nodes[at].CameFrom)
+        path[--length] = engine::Ref<RoadSegment>(_segments[at]);
     return path;
 }
 
