@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <future>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -152,14 +153,26 @@ int Play(const CommandLine& line)
         fmt::print(stderr, "error: content folder not found: {}\n", line.ContentFolder.string());
         return ExitInvalidContent;
     }
-    // Content is checked before any window opens: a broken file is a clear list and exit 2.
-    auto loaded = game::ContentLoader::LoadFolder(line.ContentFolder);
+    // Content is checked before anything is changed or drawn: a broken file is a clear list and
+    // exit 2. Opening a window takes far longer than reading the content, so in the plain window
+    // run the two overlap (the content is read on a worker thread meanwhile); a run that changes
+    // the save first (--fresh, --restore-backup) waits for the check.
+    auto loading = std::async(std::launch::async, [folder = line.ContentFolder] {
+        return game::ContentLoader::LoadFolder(folder);
+    });
+    const bool overlap = !line.Headless && !line.Fresh && !line.RestoreBackup;
+    std::unique_ptr<engine::Platform> earlyPlatform;
+    if (overlap)
+        earlyPlatform = MakePlatform(line);
+    auto loaded = loading.get();
     if (!loaded.Succeeded()) {
         fmt::print(stderr, "error: the content in {} is invalid:\n", line.ContentFolder.string());
         for (const auto& problem : loaded.Errors)
             fmt::print(stderr, "{}\n", problem);
         return ExitInvalidContent;
     }
+    if (overlap && !earlyPlatform)
+        return ExitRuntimeError;
     auto content = std::make_shared<const game::ContentDatabase>(std::move(*loaded.Database));
 
     engine::ApplicationOptions options;
@@ -194,7 +207,7 @@ int Play(const CommandLine& line)
     if (line.Fresh && !RemoveSettingsStore(options.DataFolder))
         return ExitRuntimeError;
 
-    auto platform = MakePlatform(line);
+    auto platform = earlyPlatform ? std::move(earlyPlatform) : MakePlatform(line);
     if (!platform)
         return ExitRuntimeError;
 

@@ -14,9 +14,12 @@
 namespace civic::engine {
 namespace {
 
-constexpr std::size_t SpriteBudgetBytes = 160u << 20;
+// What the game needs: the fully bought city at 1080x1920 holds about 9 MiB of sprite rasters
+// and 2 MiB of text; the room above that keeps a few zoom levels' rasters and the panels' texts
+// before the least recently used go.
+constexpr std::size_t SpriteBudgetBytes = 48u << 20;
 constexpr std::size_t TextEntries = 512;
-constexpr std::size_t TextBudgetBytes = 48u << 20;
+constexpr std::size_t TextBudgetBytes = 12u << 20;
 
 Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(Clamp01(value) * 255.0f)); }
 
