@@ -42,7 +42,7 @@ void ConcurrentFloatTweens(benchmark::State& state)
     state.SetLabel("time per frame");
     state.counters["tweens"] = static_cast<double>(count);
 }
-BENCHMARK(ConcurrentFloatTweens)->Arg(1000)->Arg(10000);
+BENCHMARK(ConcurrentFloatTweens)->Arg(1000)->Arg(10000)->Arg(64000);
 
 void TweensInSequences(benchmark::State& state)
 {

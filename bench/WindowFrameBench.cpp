@@ -8,9 +8,14 @@
 //             walk their draw lists into the null renderer)
 //   update (no cameras) - the same with the cameras off, as the simulator runs it
 //   frame   - Application::Step on the SDL platform: update, draw and present
-// Each is timed over `--frames` frames after `--warmup` frames; the table gives median and p95.
+// Each is timed over `--frames` frames after `--warmup` frames; the table gives median, p95 and p99.
 // The draw calls of the last warm-up frame of the SDL run are written to `--draws FILE`, which
 // bench/plain-sdl/PlainSdlFrame replays with SDL alone.
+//
+// Then the frames the window draws while nothing moves: the same city with the game clock
+// stopped (time scale 0, as while a rewarded video plays), and a still scene of a few images, a
+// text and a world sprite; each stepped for `--frames` frames, counting the frames drawn and
+// presented. Lines starting "result " carry every figure for tools/run-bench.
 //
 // Run under an X server: xvfb-run -a -s "-screen 0 1200x2000x24" build/release/WindowFrameBench
 #include "app/common/SimBot.hpp"
@@ -19,7 +24,15 @@
 #include "engine/Log.hpp"
 #include "engine/camera/Camera.hpp"
 #include "engine/platform/headless/HeadlessPlatform.hpp"
+#include "engine/camera/Camera.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
+#include "engine/platform/sdl/SdlRenderer.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiFactory.hpp"
+#include "engine/world/SpriteRenderer.hpp"
 #include "game/content/ContentDatabase.hpp"
 #include "game/content/ContentLoader.hpp"
 #include "game/gameplay/GameplayManager.hpp"
@@ -155,6 +168,7 @@ public:
     {
     }
     RecordingRenderer& Recorder() { return _recorder; }
+    engine::SdlRenderer& Sdl() { return static_cast<engine::SdlPlatform&>(*_inner).Sdl(); }
 
     bool IsHeadless() const override { return _inner->IsHeadless(); }
     void PollEvents(engine::PlatformEvents& events, engine::InputState& input) override
@@ -264,6 +278,7 @@ CityState BuildFullSave(const fs::path& folder, const std::shared_ptr<const game
 struct Stats {
     double Median = 0;
     double P95 = 0;
+    double P99 = 0;
     double Mean = 0;
 };
 
@@ -276,6 +291,7 @@ Stats Summarise(std::vector<double> ms)
     auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * (ms.size() - 1) + 0.5))]; };
     stats.Median = at(0.5);
     stats.P95 = at(0.95);
+    stats.P99 = at(0.99);
     for (double v : ms)
         stats.Mean += v;
     stats.Mean /= static_cast<double>(ms.size());
@@ -318,8 +334,20 @@ Stats MeasureHeadless(const fs::path& folder, const std::shared_ptr<const game::
     return stats;
 }
 
-bool MeasureWindow(const fs::path& folder, const std::shared_ptr<const game::ContentDatabase>& content,
-                   const Options& options, Stats* stats, int* draws)
+/// Frames drawn and presented while `frames` frames are stepped.
+struct StillCount {
+    long long Drawn = 0;
+    int Frames = 0;
+};
+
+StillCount CountDrawn(Application& app, engine::SdlRenderer& sdl, int frames)
+{
+    const long long before = sdl.FramesDrawn();
+    app.StepFrames(frames);
+    return {sdl.FramesDrawn() - before, frames};
+}
+
+engine::SdlPlatformOptions WindowOptions(const Options& options)
 {
     engine::SdlPlatformOptions sdl;
     sdl.Width = static_cast<int>(Width);
@@ -328,8 +356,14 @@ bool MeasureWindow(const fs::path& folder, const std::shared_ptr<const game::Con
     sdl.VSync = false; // the frame's own cost, not the display's refresh
     sdl.ArtFolder = options.Content / "art";
     sdl.RenderDriver = options.Driver;
+    return sdl;
+}
+
+bool MeasureWindow(const fs::path& folder, const std::shared_ptr<const game::ContentDatabase>& content,
+                   const Options& options, Stats* stats, int* draws, StillCount* paused)
+{
     std::string error;
-    auto inner = engine::CreateSdlPlatform(sdl, &error);
+    auto inner = engine::CreateSdlPlatform(WindowOptions(options), &error);
     if (!inner) {
         fmt::print(stderr, "error: no window ({}); run under xvfb-run\n", error);
         return false;
@@ -344,6 +378,10 @@ bool MeasureWindow(const fs::path& folder, const std::shared_ptr<const game::Con
     recording.Recorder().Armed = false;
     *stats = Summarise(TimeFrames(app, options.Frames));
     *draws = app.Display().GetRenderer().DrawCount();
+    // The game clock stopped: whatever runs on unscaled time still moves, the rest stands still.
+    engine::Time::SetTimeScale(0);
+    app.StepFrames(60);
+    *paused = CountDrawn(app, recording.Sdl(), options.Frames);
     app.SendQuit();
 
     auto out = fmt::output_file(options.DrawsFile.string());
@@ -351,6 +389,34 @@ bool MeasureWindow(const fs::path& folder, const std::shared_ptr<const game::Con
     out.print("# frame-median-ms {}\n", stats->Median);
     for (const auto& line : recording.Recorder().Lines)
         out.print("{}\n", line);
+    return true;
+}
+
+/// A scene in which nothing moves: a canvas with two images and a text over a world sprite.
+bool MeasureStillScene(const Options& options, StillCount* still)
+{
+    std::string error;
+    auto platform = engine::CreateSdlPlatform(WindowOptions(options), &error);
+    if (!platform) {
+        fmt::print(stderr, "error: no window ({}); run under xvfb-run\n", error);
+        return false;
+    }
+    engine::SdlRenderer& sdl = static_cast<engine::SdlPlatform&>(*platform).Sdl();
+    engine::ApplicationOptions appOptions;
+    appOptions.InMemorySettings = true;
+    appOptions.FixedDeltaTime = Step;
+    Application app(appOptions, std::move(platform));
+    auto& camera = app.CreateGameObject("Main Camera").AddComponent<engine::Camera>();
+    camera.SetTag(std::string(engine::Camera::MainCameraTag));
+    camera.GetTransform().SetPosition({0, 0, -10});
+    app.CreateGameObject("House").AddComponent<engine::SpriteRenderer>().SetSprite("house_1");
+    engine::Canvas& canvas = engine::CreateCanvas(app, "Hud");
+    engine::RectTransform& root = *canvas.GetRectTransform();
+    engine::CreateImage(root, "Panel", engine::Color::Hex(0x203040)).GetRectTransform()->SetSizeDelta({800, 300});
+    engine::CreateImage(root, "Star", engine::Color::White()).SetSprite("icon_star");
+    engine::CreateText(root, "Label", "Nothing moves here");
+    app.StepFrames(10);
+    *still = CountDrawn(app, sdl, options.Frames);
     return true;
 }
 
@@ -405,20 +471,32 @@ int main(int argc, char** argv)
     const Stats update = MeasureHeadless(CopySave(save, temp / "run"), content, options, true, &headlessDraws);
     const Stats bare = MeasureHeadless(CopySave(save, temp / "run"), content, options, false, &noCameraDraws);
     Stats frame;
-    const bool window = MeasureWindow(CopySave(save, temp / "run"), content, options, &frame, &windowDraws);
+    StillCount paused;
+    StillCount still;
+    const bool window =
+        MeasureWindow(CopySave(save, temp / "run"), content, options, &frame, &windowDraws, &paused)
+        && MeasureStillScene(options, &still);
     fs::remove_all(temp);
 
     fmt::print("\n{} frames after {} warm-up frames, {}x{}, fixed step 1/60 s, SDL driver '{}'\n", options.Frames,
                options.Warmup, Width, Height, options.Driver);
-    fmt::print("{:<40} {:>10} {:>10} {:>10} {:>8}\n", "measure", "median ms", "p95 ms", "mean ms", "draws/last");
+    fmt::print("{:<40} {:>10} {:>10} {:>10} {:>10} {:>8}\n", "measure", "median ms", "p95 ms", "p99 ms", "mean ms",
+               "draws/last");
     auto row = [](std::string_view name, const Stats& s, int draws) {
-        fmt::print("{:<40} {:>10.3f} {:>10.3f} {:>10.3f} {:>8}\n", name, s.Median, s.P95, s.Mean, draws);
+        fmt::print("{:<40} {:>10.3f} {:>10.3f} {:>10.3f} {:>10.3f} {:>8}\n", name, s.Median, s.P95, s.P99, s.Mean, draws);
     };
     row("update, headless", update, headlessDraws);
     row("update, headless, cameras off", bare, noCameraDraws);
+    fmt::print("result update_median_ms {}\nresult logic_median_ms {}\nresult logic_p95_ms {}\n", update.Median,
+               bare.Median, bare.P95);
     if (!window)
         return 1;
     row("whole frame, SDL (update+draw+present)", frame, windowDraws);
+    fmt::print("frames drawn with the game clock stopped: {} of {}\n", paused.Drawn, paused.Frames);
+    fmt::print("frames drawn of a still scene: {} of {}\n", still.Drawn, still.Frames);
     fmt::print("draw calls of one frame written to {}\n", options.DrawsFile.string());
+    fmt::print("result window_p50_ms {}\nresult window_p99_ms {}\n", frame.Median, frame.P99);
+    fmt::print("result paused_drawn {}\nresult paused_frames {}\n", paused.Drawn, paused.Frames);
+    fmt::print("result still_drawn {}\nresult still_frames {}\n", still.Drawn, still.Frames);
     return 0;
 }

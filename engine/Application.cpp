@@ -10,6 +10,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cassert>
 #include <chrono>
 #include <unordered_set>
 
@@ -63,13 +65,19 @@ Application::~Application()
     DestroyAllObjects(false);
     _routines.DestroyAll();
     _systems.clear();
-    _systemsByType.clear();
+    _systemsBySlot.clear();
     if (_settings)
         _settings->Commit();
     currentApplication = _previous;
 }
 
 Application* Application::Current() { return currentApplication; }
+
+std::size_t Application::NextSystemSlot()
+{
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
 
 void Application::RegisterStaticReset(void (*reset)())
 {
@@ -86,14 +94,18 @@ GameObject& Application::CreateObject(std::string name, Transform* parent, std::
     auto object = std::make_unique<GameObject>(*this, std::move(name), std::move(transform));
     GameObject& ref = *object;
     ref._sequence = ++_sequence;
+    ref._slot = _objects.size();
     _objects.push_back(std::move(object));
     if (parent) {
         ref._transform->_parent = parent;
+        ref._transform->NotePoseChange();
         parent->_children.push_back(ref._transform);
         ref.RefreshActiveInHierarchy();
     } else {
+        ref._rootSlot = static_cast<std::ptrdiff_t>(_roots.size());
         _roots.push_back(&ref);
     }
+    ref._transform->MarkLayoutChanged();
     return ref;
 }
 
@@ -117,7 +129,7 @@ void Application::Destroy(Object* object)
 {
     if (!object || object->_destroyPending)
         return;
-    if (dynamic_cast<Transform*>(object)) {
+    if (!object->IsGameObject() && (static_cast<Component*>(object)->_kinds & PassKind::Transform)) {
         Log::Error("Destroying the transform component is not allowed; destroy the game object instead", object);
         return;
     }
@@ -130,7 +142,10 @@ void Application::DontDestroyOnLoad(GameObject& object)
     // Only roots survive a load; a child is lifted to the root first, as the host would.
     if (object.GetTransform().Parent()) {
         object.GetTransform().SetParent(nullptr, true);
-        _roots.push_back(&object);
+        if (object._rootSlot < 0) {
+            object._rootSlot = static_cast<std::ptrdiff_t>(_roots.size());
+            _roots.push_back(&object);
+        }
     }
     object._dontDestroyOnLoad = true;
 }
@@ -138,16 +153,26 @@ void Application::DontDestroyOnLoad(GameObject& object)
 GameObject* Application::Find(std::string_view name) const
 {
     for (auto& o : _objects)
-        if (!o->_destroyPending && o->Name() == name && o->ActiveInHierarchy())
+        if (o && !o->_destroyPending && o->Name() == name && o->ActiveInHierarchy())
             return o.get();
     return nullptr;
+}
+
+std::vector<GameObject*> Application::RootObjects() const
+{
+    std::vector<GameObject*> roots;
+    roots.reserve(_roots.size() - _deadRoots);
+    for (auto* r : _roots)
+        if (r)
+            roots.push_back(r);
+    return roots;
 }
 
 std::vector<Component*> Application::AllComponents(bool includeInactive) const
 {
     std::vector<Component*> out;
     for (auto& o : _objects) {
-        if (!includeInactive && !o->ActiveInHierarchy())
+        if (!o || (!includeInactive && !o->ActiveInHierarchy()))
             continue;
         for (auto& c : o->_components)
             if (!c->_destroyed)
@@ -159,6 +184,7 @@ std::vector<Component*> Application::AllComponents(bool includeInactive) const
 void Application::RegisterComponent(Component& component)
 {
     component._sequence = ++_sequence;
+    component._executionOrder = component.ExecutionOrder();
     _incoming.push_back(&component);
     if (_batchDepth > 0)
         _batchPending.push_back(&component);
@@ -183,6 +209,8 @@ void Application::DeliverEnable(Component& component)
     if (component._enabledNotified)
         return;
     component._enabledNotified = true;
+    // Listed before the notice: the notice may switch the component off again, which unlists it.
+    JoinPhaseLists(component);
     component.OnEnable();
 }
 
@@ -191,7 +219,29 @@ void Application::DeliverDisable(Component& component)
     if (!component._enabledNotified)
         return;
     component._enabledNotified = false;
+    LeavePhaseLists(component);
     component.OnDisable();
+}
+
+void Application::JoinPhaseLists(Component& component)
+{
+    if (!component._started) {
+        _toStart.Add(component);
+        return;
+    }
+    if (!(component._emptyPhases & Component::UpdatePhase))
+        _updating.Add(component);
+    if (!(component._emptyPhases & Component::LateUpdatePhase))
+        _lateUpdating.Add(component);
+}
+
+void Application::LeavePhaseLists(Component& component)
+{
+    if (component._lists == 0)
+        return;
+    _toStart.Remove(component);
+    _updating.Remove(component);
+    _lateUpdating.Remove(component);
 }
 
 void Application::NotifyActivation(GameObject& object, bool becameActive)
@@ -277,19 +327,53 @@ void Application::DestroyNow(GameObject& object)
                 DestroyComponentNow(*c);
     }
     object._transform->DetachFromParent();
-    std::unordered_set<GameObject*> doomed(subtree.begin(), subtree.end());
-    auto isDoomedComponent = [&](Component* c) { return doomed.count(c->_gameObject) > 0; };
-    std::erase_if(_live, isDoomedComponent);
-    std::erase_if(_incoming, isDoomedComponent);
-    std::erase_if(_batchPending, isDoomedComponent);
-    std::erase_if(_roots, [&](GameObject* o) { return doomed.count(o) > 0; });
+    // Their members are in no phase list any more (the disable notices took them off), but they
+    // may still wait to join or to wake.
+    if (!_incoming.empty() || !_batchPending.empty()) {
+        std::unordered_set<GameObject*> doomed(subtree.begin(), subtree.end());
+        auto isDoomedComponent = [&](Component* c) { return doomed.count(c->_gameObject) > 0; };
+        std::erase_if(_incoming, isDoomedComponent);
+        std::erase_if(_batchPending, isDoomedComponent);
+    }
     // Children's transforms point at parents that die together; cut the links so no destructor
     // walks into freed memory.
     for (auto* o : subtree) {
         o->_transform->_parent = nullptr;
         o->_transform->_children.clear();
     }
-    std::erase_if(_objects, [&](const std::unique_ptr<GameObject>& o) { return doomed.count(o.get()) > 0; });
+    // Freed oldest first, as the object list holds them.
+    std::sort(subtree.begin(), subtree.end(), [](GameObject* a, GameObject* b) { return a->_slot < b->_slot; });
+    for (auto* o : subtree)
+        ReleaseSlots(*o);
+}
+
+void Application::ReleaseSlots(GameObject& object)
+{
+    if (object._rootSlot >= 0) {
+        _roots[static_cast<std::size_t>(object._rootSlot)] = nullptr;
+        object._rootSlot = -1;
+        ++_deadRoots;
+    }
+    ++_deadObjects;
+    _objects[object._slot].reset();
+}
+
+void Application::CompactObjectLists()
+{
+    // Closing the gaps moves objects down; doing it only once the gaps are half the list keeps
+    // the cost per destroyed object constant.
+    if (_deadObjects > 0 && _deadObjects * 2 >= _objects.size()) {
+        std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return !o; });
+        for (std::size_t i = 0; i < _objects.size(); ++i)
+            _objects[i]->_slot = i;
+        _deadObjects = 0;
+    }
+    if (_deadRoots > 0 && _deadRoots * 2 >= _roots.size()) {
+        std::erase(_roots, nullptr);
+        for (std::size_t i = 0; i < _roots.size(); ++i)
+            _roots[i]->_rootSlot = static_cast<std::ptrdiff_t>(i);
+        _deadRoots = 0;
+    }
 }
 
 void Application::DestroyPending()
@@ -302,25 +386,28 @@ void Application::DestroyPending()
             Object* target = token->Target;
             if (!target)
                 continue;
-            if (auto* object = dynamic_cast<GameObject*>(target)) {
-                DestroyNow(*object);
-            } else if (auto* component = dynamic_cast<Component*>(target)) {
+            if (target->IsGameObject()) {
+                DestroyNow(*static_cast<GameObject*>(target));
+            } else {
+                auto* component = static_cast<Component*>(target);
                 DestroyComponentNow(*component);
                 auto* owner = component->_gameObject;
-                std::erase(_live, component);
-                std::erase(_incoming, component);
+                if (!component->_joined)
+                    std::erase(_incoming, component);
                 std::erase(_batchPending, component);
                 std::erase_if(owner->_components, [&](const std::unique_ptr<Component>& c) { return c.get() == component; });
+                owner->RecountKinds();
             }
         }
     }
+    CompactObjectLists();
 }
 
 void Application::DestroyAllObjects(bool keepSurvivors)
 {
     std::vector<GameObject*> roots;
     for (auto* r : _roots)
-        if (!keepSurvivors || !r->_dontDestroyOnLoad)
+        if (r && (!keepSurvivors || !r->_dontDestroyOnLoad))
             roots.push_back(r);
     std::vector<std::shared_ptr<LifeToken>> tokens;
     for (auto* r : roots)
@@ -331,8 +418,10 @@ void Application::DestroyAllObjects(bool keepSurvivors)
     DestroyPending();
     if (!keepSurvivors) {
         // Objects created by OnDestroy handlers during teardown.
-        while (!_roots.empty())
-            DestroyNow(*_roots.front());
+        for (std::size_t i = 0; i < _roots.size(); ++i)
+            if (_roots[i])
+                DestroyNow(*_roots[i]);
+        CompactObjectLists();
     }
 }
 
@@ -405,16 +494,13 @@ void Application::PostToMainThread(std::function<void()> work)
 {
     std::lock_guard lock(_mainThreadMutex);
     _mainThreadQueue.push_back(std::move(work));
+    _mainThreadWorkPosted.store(true, std::memory_order_release);
 }
 
 void Application::MergeIncomingComponents()
 {
-    if (_incoming.empty())
-        return;
-    auto key = [](Component* c) { return std::pair(c->ExecutionOrder(), c->_sequence); };
-    std::sort(_incoming.begin(), _incoming.end(), [&](Component* a, Component* b) { return key(a) < key(b); });
-    auto middle = _live.insert(_live.end(), _incoming.begin(), _incoming.end());
-    std::inplace_merge(_live.begin(), middle, _live.end(), [&](Component* a, Component* b) { return key(a) < key(b); });
+    for (auto* c : _incoming)
+        c->_joined = true;
     _incoming.clear();
 }
 
@@ -434,12 +520,12 @@ void Application::Step(float unscaledDelta)
     MergeIncomingComponents();
     ForEachSystem(&EngineSystem::EarlyUpdate);
 
-    const size_t count = _live.size(); // components registered from here on join next frame
-    StartNewComponents(count);
-    RunComponentPhase(count, &Component::Update);
+    // Components registered from here on may start from the next frame.
+    StartNewComponents();
+    RunComponentPhase(_updating, [](Component& c) { c.Update(); });
     _routines.ResumeReady(false);
     ForEachSystem(&EngineSystem::PostUpdate);
-    RunComponentPhase(count, &Component::LateUpdate);
+    RunComponentPhase(_lateUpdating, [](Component& c) { c.LateUpdate(); });
     ForEachSystem(&EngineSystem::PostLateUpdate);
 
     Draw();
@@ -479,10 +565,14 @@ void Application::AdvanceClocks(float unscaledDelta)
 
 void Application::RunPostedWork()
 {
+    // Most frames find nothing posted: they take no lock.
+    if (!_mainThreadWorkPosted.load(std::memory_order_acquire))
+        return;
     std::vector<std::function<void()>> work;
     {
         std::lock_guard lock(_mainThreadMutex);
         work.swap(_mainThreadQueue);
+        _mainThreadWorkPosted.store(false, std::memory_order_relaxed);
     }
     for (auto& w : work)
         w();
@@ -507,28 +597,49 @@ void Application::ForEachSystem(void (EngineSystem::*phase)())
         (s.get()->*phase)();
 }
 
-void Application::StartNewComponents(size_t count)
+namespace {
+
+bool ActiveAndEnabled(const Component& c) { return c.Enabled() && c.GetGameObject().ActiveInHierarchy(); }
+
+} // namespace
+
+void Application::StartNewComponents()
 {
-    for (size_t i = 0; i < count && i < _live.size(); ++i) {
-        Component* c = _live[i];
-        if (!c->_started && c->_awoken && !c->_destroyed && c->IsActiveAndEnabled()) {
-            c->_started = true;
-            c->Start();
-        }
-    }
+    _toStart.Walk([this](Component& c) {
+        // Components registered in this frame wait on the list for the next.
+        if (!c._joined || c._started || !c._awoken || c._destroyed || !ActiveAndEnabled(c))
+            return;
+        c._started = true;
+        _toStart.Remove(c);
+        JoinPhaseLists(c);
+        c.Start();
+    });
 }
 
-void Application::RunComponentPhase(size_t count, void (Component::*phase)())
+template <class Call>
+void Application::RunComponentPhase(ComponentPhaseList& list, Call call)
 {
-    for (size_t i = 0; i < count && i < _live.size(); ++i) {
-        Component* c = _live[i];
-        if (c->_started && !c->_destroyed && c->IsActiveAndEnabled())
-            (c->*phase)();
-    }
+    list.Walk([&](Component& c) {
+        // The list holds exactly the started components that are active and enabled: the
+        // notices that change that take them off before anything else runs.
+        assert(!c._destroyed && ActiveAndEnabled(c));
+        call(c);
+    });
+}
+
+void Application::LeaveEmptyPhase(Component& component, std::uint8_t phaseBit)
+{
+    component._emptyPhases |= phaseBit;
+    if (phaseBit == Component::UpdatePhase)
+        _updating.Remove(component);
+    else if (phaseBit == Component::LateUpdatePhase)
+        _lateUpdating.Remove(component);
 }
 
 void Application::Draw()
 {
+    if (!_platform->ShowsFrames())
+        return;
     _platform->GetRenderer().Clear(Color::Black());
     ForEachSystem(&EngineSystem::Render);
     _platform->Present();
@@ -556,11 +667,14 @@ void Application::StepSeconds(double seconds)
     StepFrames(frames);
 }
 
-int Application::Run()
+int Application::Run(double wallSeconds)
 {
+    const double began = SteadySeconds();
     while (!_quitRequested) {
         double start = SteadySeconds();
         Step();
+        if (start - began >= wallSeconds || SteadySeconds() - began >= wallSeconds)
+            break;
         int fps = _time.TargetFrameRate();
         if (_options.FixedDeltaTime <= 0 && fps > 0) {
             double left = 1.0 / fps - (SteadySeconds() - start);
@@ -608,8 +722,9 @@ static void ForEachAwake(const std::vector<std::unique_ptr<GameObject>>& objects
 {
     std::vector<Component*> components;
     for (auto& o : objects)
-        for (auto& c : o->Components())
-            components.push_back(c.get());
+        if (o)
+            for (auto& c : o->Components())
+                components.push_back(c.get());
     std::stable_sort(components.begin(), components.end(),
                      [](Component* a, Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
     std::vector<std::shared_ptr<LifeToken>> tokens;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Clock.hpp"
+#include "engine/ComponentPhaseList.hpp"
 #include "engine/Coroutine.hpp"
 #include "engine/CoroutineScheduler.hpp"
 #include "engine/EngineSystem.hpp"
@@ -11,14 +12,15 @@
 #include "engine/Resources.hpp"
 #include "engine/Time.hpp"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 namespace civic::engine {
@@ -105,7 +107,11 @@ public:
         return out;
     }
     GameObject* Find(std::string_view name) const;
-    const std::vector<GameObject*>& RootObjects() const { return _roots; }
+    /// Objects made without a parent (or lifted to the root to survive scene loads), oldest first.
+    std::vector<GameObject*> RootObjects() const;
+    /// Changes whenever an object is moved to another parent, so that caches built from who is
+    /// under whom (the canvases' order, what a canvas group covers) know when to rebuild.
+    std::uint64_t HierarchyVersion() const { return _hierarchyVersion; }
 
     /// While a batch is open, new components wait; closing it wakes them all in execution order
     /// (so that, for example, every manager registers before ordinary components look for it).
@@ -130,8 +136,9 @@ public:
     void Step(float unscaledDelta = -1);
     void StepFrames(int frames);
     void StepSeconds(double seconds);
-    /// Runs until Quit (or the platform asks to quit); returns the exit code.
-    int Run();
+    /// Runs until Quit (or the platform asks to quit), or until `wallSeconds` have passed (after at
+    /// least one frame); returns the exit code.
+    int Run(double wallSeconds = std::numeric_limits<double>::infinity());
     void Quit(int exitCode = 0);
     bool QuitRequested() const { return _quitRequested; }
     void SendPause(bool paused);
@@ -169,15 +176,19 @@ public:
     {
         auto system = std::make_unique<S>(std::forward<Args>(args)...);
         S& ref = *system;
-        _systemsByType[std::type_index(typeid(S))] = system.get();
+        const std::size_t slot = SystemSlot<S>();
+        if (_systemsBySlot.size() <= slot)
+            _systemsBySlot.resize(slot + 1, nullptr);
+        _systemsBySlot[slot] = system.get();
         InsertSystem(std::move(system));
         return ref;
     }
+    /// The system added as S, or null. Cheap enough for per-frame code (an index, no lookup).
     template <class S>
     S* GetSystem() const
     {
-        auto it = _systemsByType.find(std::type_index(typeid(S)));
-        return it == _systemsByType.end() ? nullptr : static_cast<S*>(it->second);
+        const std::size_t slot = SystemSlot<S>();
+        return slot < _systemsBySlot.size() ? static_cast<S*>(_systemsBySlot[slot]) : nullptr;
     }
 
     /// Runs `reset` now and at every later Application start, so per-type static state (single
@@ -190,6 +201,16 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    friend class Transform;
+
+    /// A small number per system class, the same in every application of the process.
+    static std::size_t NextSystemSlot();
+    template <class S>
+    static std::size_t SystemSlot()
+    {
+        static const std::size_t slot = NextSystemSlot();
+        return slot;
+    }
 
     GameObject& CreateObject(std::string name, Transform* parent, std::unique_ptr<Transform> transform);
     void RegisterComponent(Component& component);
@@ -197,6 +218,12 @@ private:
     void NotifyActivation(GameObject& object, bool becameActive);
     void DeliverEnable(Component& component);
     void DeliverDisable(Component& component);
+    /// Puts an enabled component on the lists of the phases it takes part in.
+    void JoinPhaseLists(Component& component);
+    void LeavePhaseLists(Component& component);
+    /// The component's class keeps the empty default of a phase: it leaves that phase for good.
+    void LeaveEmptyPhase(Component& component, std::uint8_t phaseBit);
+    void NoteHierarchyChange() { ++_hierarchyVersion; }
     std::vector<Component*> AllComponents(bool includeInactive) const;
     void InsertSystem(std::unique_ptr<EngineSystem> system);
 
@@ -209,8 +236,9 @@ private:
     void ReadPlatformEvents();
     void MergeIncomingComponents();
     void ForEachSystem(void (EngineSystem::*phase)());
-    void StartNewComponents(size_t count);
-    void RunComponentPhase(size_t count, void (Component::*phase)());
+    void StartNewComponents();
+    template <class Call>
+    void RunComponentPhase(ComponentPhaseList& list, Call call);
     void Draw();
     void LoadRequestedScene();
 
@@ -218,6 +246,10 @@ private:
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void DestroyAllObjects(bool keepSurvivors);
+    /// Frees a destroyed object's slot in the object list (and the root list).
+    void ReleaseSlots(GameObject& object);
+    /// Closes the gaps destroyed objects left, once they are many.
+    void CompactObjectLists();
     void CommitSettings();
     /// Commits and folds the store's log into its database: for the moments after which the game may not
     /// run again (pause, focus loss, quit).
@@ -237,10 +269,19 @@ private:
     WallClock _clock;
     ResourceRegistry _resources;
 
+    // Both lists keep creation order; a destroyed object leaves a null behind (so that destroying
+    // many objects costs no more than walking them once), and the gaps are closed now and then.
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<GameObject*> _roots;
-    std::vector<Component*> _live;     ///< sorted by (execution order, creation)
-    std::vector<Component*> _incoming; ///< registered this frame; merged into _live next frame
+    std::size_t _deadObjects = 0;
+    std::size_t _deadRoots = 0;
+    std::uint64_t _hierarchyVersion = 0;
+    std::uint64_t _transformClock = 0; ///< changes of any transform's pose (see Transform::Position)
+
+    ComponentPhaseList _toStart{Component::StartPhase};
+    ComponentPhaseList _updating{Component::UpdatePhase};
+    ComponentPhaseList _lateUpdating{Component::LateUpdatePhase};
+    std::vector<Component*> _incoming; ///< registered this frame; they may start from the next frame
     std::vector<Component*> _batchPending;
     int _batchDepth = 0;
     std::vector<std::shared_ptr<LifeToken>> _pendingDestroy;
@@ -249,7 +290,7 @@ private:
     CoroutineScheduler _routines;
 
     std::vector<std::unique_ptr<EngineSystem>> _systems;
-    std::map<std::type_index, EngineSystem*> _systemsByType;
+    std::vector<EngineSystem*> _systemsBySlot;
 
     struct SceneEntry {
         std::string Name;
@@ -261,6 +302,7 @@ private:
 
     std::mutex _mainThreadMutex;
     std::vector<std::function<void()>> _mainThreadQueue;
+    std::atomic<bool> _mainThreadWorkPosted{false};
 
     bool _quitRequested = false;
     bool _quitSent = false;

@@ -24,6 +24,9 @@ void Component::SetEnabled(bool enabled)
         App().DeliverDisable(*this);
 }
 
+void Component::Update() { App().LeaveEmptyPhase(*this, UpdatePhase); }
+void Component::LateUpdate() { App().LeaveEmptyPhase(*this, LateUpdatePhase); }
+
 bool Component::IsActiveAndEnabled() const { return _enabled && _gameObject->ActiveInHierarchy(); }
 
 Coroutine Component::StartCoroutine(Task<> task) { return App().StartCoroutine(std::move(task), this); }

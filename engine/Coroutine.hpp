@@ -31,6 +31,7 @@ struct Routine {
     bool Done = false;
     bool Stopped = false;
     bool Running = false;
+    bool Counted = false; ///< on its owner's count of live routines
     std::uint64_t Id = 0;
 };
 

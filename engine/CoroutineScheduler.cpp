@@ -21,18 +21,26 @@ std::string Describe(const std::exception_ptr& error)
     }
 }
 
-/// Marks the routine stopped and frees its frame, unless it is the one running (that one is freed
-/// when it suspends).
-void StopRoutine(Routine& routine)
+} // namespace
+
+void CoroutineScheduler::Uncount(Routine& routine)
 {
+    // A routine that is neither done nor stopped has a live owner: destroying or deactivating
+    // the owner stops its routines first.
+    if (routine.Counted && routine.Owner)
+        --routine.Owner->_liveRoutines;
+    routine.Counted = false;
+}
+
+void CoroutineScheduler::StopRoutine(Routine& routine)
+{
+    Uncount(routine);
     routine.Stopped = true;
     if (!routine.Running && routine.Root) {
         routine.Root.destroy();
         routine.Root = nullptr;
     }
 }
-
-} // namespace
 
 CoroutineScheduler::~CoroutineScheduler() { DestroyAll(); }
 
@@ -52,6 +60,9 @@ Coroutine CoroutineScheduler::Start(Task<> task, Component* owner)
     routine->Root = handle;
     routine->Resume = handle;
     routine->Owner = owner;
+    routine->Counted = true;
+    if (owner)
+        ++owner->_liveRoutines;
     routine->Id = _nextId++;
     routine->RootError = [](std::coroutine_handle<> h) {
         return Task<>::Handle::from_address(h.address()).promise().error;
@@ -70,6 +81,8 @@ void CoroutineScheduler::Resume(Routine& routine)
     routine.Running = true;
     h.resume();
     routine.Running = false;
+    if (routine.Done)
+        Uncount(routine);
     if (routine.Done && routine.Root && routine.RootError) {
         if (auto error = routine.RootError(routine.Root))
             Log::Error("Coroutine failed: " + Describe(error),
@@ -130,9 +143,17 @@ void CoroutineScheduler::Stop(Coroutine routine)
 
 void CoroutineScheduler::StopOwnedBy(Component* owner)
 {
-    for (auto& r : _routines)
-        if (r->Owner == owner && !r->Done && !r->Stopped)
+    // Deactivating or destroying an object asks this of each of its components; most own none.
+    if (owner && owner->_liveRoutines == 0)
+        return;
+    for (auto& r : _routines) {
+        if (r->Owner != owner)
+            continue;
+        if (!r->Done && !r->Stopped)
             StopRoutine(*r);
+        else
+            Uncount(*r); // finished without passing through Resume (a task it awaited ended it)
+    }
 }
 
 void CoroutineScheduler::DestroyAll()

@@ -36,6 +36,11 @@ public:
 
 private:
     void Resume(Routine& routine);
+    /// Marks the routine stopped and frees its frame, unless it is the one running (that one is
+    /// freed when it suspends).
+    static void StopRoutine(Routine& routine);
+    /// Takes a routine that is done or stopped off its owner's count of live routines.
+    static void Uncount(Routine& routine);
 
     const FrameClock& _time;
     std::vector<std::unique_ptr<Routine>> _routines;

@@ -9,7 +9,10 @@ GameObject::GameObject(Application& app, std::string name, std::unique_ptr<Trans
     , _transform(transform.get())
 {
     _name = std::move(name);
+    _isGameObject = true;
     transform->_gameObject = this;
+    transform->_clock = &app._transformClock;
+    _kinds = transform->_kinds;
     _components.push_back(std::move(transform));
 }
 
@@ -34,6 +37,7 @@ void GameObject::SetActive(bool active)
         return;
     bool was = _activeInHierarchy;
     _activeSelf = active;
+    _transform->MarkLayoutChanged();
     RefreshActiveInHierarchy();
     bool now = _activeInHierarchy;
     if (was != now)
@@ -52,8 +56,17 @@ void GameObject::Attach(std::unique_ptr<Component> component)
 {
     component->_gameObject = this;
     Component& ref = *component;
+    _kinds |= ref._kinds;
     _components.push_back(std::move(component));
     _app->RegisterComponent(ref);
+}
+
+void GameObject::RecountKinds()
+{
+    _kinds = 0;
+    for (auto& c : _components)
+        if (!c->_destroyed)
+            _kinds |= c->_kinds;
 }
 
 std::string GameObject::ToString() const { return _name + " (GameObject)"; }

@@ -24,7 +24,26 @@ public:
     Transform& GetTransform() const { return *_transform; }
     /// The transform as a derived kind (for UI objects made with a RectTransform), or null.
     template <class T>
-    T* GetTransformAs() const { return dynamic_cast<T*>(_transform); }
+    T* GetTransformAs() const
+    {
+        if constexpr (OwnsPassKind<T>)
+            return (_transform->_kinds & T::Kind) ? static_cast<T*>(_transform) : nullptr;
+        else
+            return dynamic_cast<T*>(_transform);
+    }
+
+    /// Whether a live component of any of `kinds` (PassKind bits) is on this object.
+    bool HasKinds(std::uint32_t kinds) const { return (_kinds & kinds) != 0; }
+    /// Calls `f(T&)` for each live component of T's kind, in order (T owns a pass kind).
+    template <OwnsPassKind T, class F>
+    void ForEachOfKind(F&& f) const
+    {
+        if (!(_kinds & T::Kind))
+            return;
+        for (auto& c : _components)
+            if ((c->_kinds & T::Kind) && !c->_destroyed)
+                f(*static_cast<T*>(c.get()));
+    }
 
     bool ActiveSelf() const { return _activeSelf; }
     /// Cached: kept up to date by SetActive and re-parenting, so the frame loop can ask cheaply.
@@ -47,10 +66,18 @@ public:
     template <class T>
     T* GetComponent() const
     {
-        for (auto& c : _components)
-            if (!c->_destroyed)
-                if (auto* t = dynamic_cast<T*>(c.get()))
-                    return t;
+        if constexpr (OwnsPassKind<T>) {
+            if (!(_kinds & T::Kind))
+                return nullptr;
+            for (auto& c : _components)
+                if ((c->_kinds & T::Kind) && !c->_destroyed)
+                    return static_cast<T*>(c.get());
+        } else {
+            for (auto& c : _components)
+                if (!c->_destroyed)
+                    if (auto* t = dynamic_cast<T*>(c.get()))
+                        return t;
+        }
         return nullptr;
     }
 
@@ -58,10 +85,14 @@ public:
     std::vector<T*> GetComponents() const
     {
         std::vector<T*> out;
-        for (auto& c : _components)
-            if (!c->_destroyed)
-                if (auto* t = dynamic_cast<T*>(c.get()))
-                    out.push_back(t);
+        if constexpr (OwnsPassKind<T>) {
+            ForEachOfKind<T>([&](T& t) { out.push_back(&t); });
+        } else {
+            for (auto& c : _components)
+                if (!c->_destroyed)
+                    if (auto* t = dynamic_cast<T*>(c.get()))
+                        out.push_back(t);
+        }
         return out;
     }
 
@@ -118,6 +149,8 @@ private:
     friend class Transform;
 
     void Attach(std::unique_ptr<Component> component);
+    /// The union of the live components' kinds, after one was destroyed.
+    void RecountKinds();
     /// Called after re-parenting: delivers the enable/disable notices the move caused.
     void OnHierarchyChanged(bool wasActiveInHierarchy);
     /// Recomputes the cached flag of this object and its subtree from the active flags.
@@ -126,10 +159,13 @@ private:
     Application* _app;
     Transform* _transform; ///< owned as the first entry of _components
     std::vector<std::unique_ptr<Component>> _components;
+    std::uint32_t _kinds = 0; ///< of the live components, transform included
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _dontDestroyOnLoad = false;
     std::uint64_t _sequence = 0;
+    std::size_t _slot = 0;          ///< index in the application's object list
+    std::ptrdiff_t _rootSlot = -1;  ///< index in its root list, or -1
 };
 
 template <class T>

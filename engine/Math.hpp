@@ -2,8 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace civic::engine {
+
+/// The same bits: unlike ==, tells +0 from -0 (and a NaN equals itself). For skipping a write
+/// that would change nothing at all.
+template <class T>
+bool SameBits(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 struct Vec2 {
     float x = 0, y = 0;

@@ -34,11 +34,16 @@ public:
 
     const std::shared_ptr<LifeToken>& Token() const { return _token; }
 
+    /// A game object rather than a component (a cheap test for the host's destruction pass).
+    bool IsGameObject() const { return _isGameObject; }
+
 protected:
     std::string _name;
 
 private:
     friend class Application;
+    friend class GameObject;
+    bool _isGameObject = false;
     std::shared_ptr<LifeToken> _token;
     int _instanceId;
     bool _destroyPending = false;

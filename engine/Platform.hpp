@@ -27,6 +27,9 @@ public:
     virtual ~Platform() = default;
 
     virtual bool IsHeadless() const = 0;
+    /// Whether drawn frames go anywhere. The host draws nothing for a platform that would throw
+    /// them away: drawing only reads the scene, so leaving it out changes nothing else.
+    virtual bool ShowsFrames() { return true; }
     virtual void PollEvents(PlatformEvents& events, InputState& input) = 0;
     virtual Renderer& GetRenderer() = 0;
     virtual void Present() = 0;

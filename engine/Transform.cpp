@@ -1,5 +1,6 @@
 #include "engine/Transform.hpp"
 
+#include "engine/Application.hpp"
 #include "engine/GameObject.hpp"
 
 #include <algorithm>
@@ -39,11 +40,76 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const
     return {xy.x * safe(_localScale.x), xy.y * safe(_localScale.y), (p.z - _localPosition.z) * safe(_localScale.z)};
 }
 
-Vec3 Transform::Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
-
-void Transform::SetPosition(Vec3 world)
+void Transform::SetLocalPosition(Vec3 p)
 {
-    _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+    if (SameBits(p, _localPosition))
+        return;
+    _localPosition = p;
+    NotePoseChange();
+    // Already marked: the layout pass will look here anyway.
+    if (!(_layoutFlags & LayoutSelf))
+        MarkLayoutChanged();
+}
+
+void Transform::SetLocalEulerAngles(Vec3 e)
+{
+    if (SameBits(e, _localEuler))
+        return;
+    _localEuler = e;
+    NotePoseChange();
+}
+
+void Transform::SetLocalScale(Vec3 s)
+{
+    if (SameBits(s, _localScale))
+        return;
+    _localScale = s;
+    NotePoseChange();
+}
+
+Vec3 Transform::Position() const
+{
+    if (_positionAt != 0) {
+        const Transform* t = this;
+        while (t && t->_changedAt <= _positionAt)
+            t = t->_parent;
+        if (!t)
+            return _position;
+    }
+    const Vec3 position = _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+    if (_clock) {
+        _position = position;
+        _positionAt = *_clock;
+    }
+    return position;
+}
+
+void Transform::SetPosition(Vec3 world) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(world) : world); }
+
+void Transform::MarkAncestorsFrom(Transform* from)
+{
+    // Stops at the first that knew already: its own ancestors were told then.
+    for (Transform* t = from; t; t = t->_parent) {
+        const bool knew = (t->_layoutFlags & LayoutBelow) != 0;
+        t->_layoutFlags |= LayoutBelow;
+        if (knew)
+            break;
+    }
+}
+
+void Transform::MarkLayoutChanged()
+{
+    _layoutFlags |= LayoutSelf | LayoutBelow;
+    if (_parent) {
+        _parent->_layoutFlags |= LayoutChildren;
+        MarkAncestorsFrom(_parent);
+    }
+}
+
+void Transform::MarkLayoutChildrenChanged()
+{
+    _layoutFlags |= LayoutChildren;
+    MarkAncestorsFrom(this);
 }
 
 Vec3 Transform::EulerAngles() const
@@ -57,7 +123,7 @@ Vec3 Transform::EulerAngles() const
 void Transform::SetEulerAngles(Vec3 world)
 {
     Vec3 parentEuler = _parent ? _parent->EulerAngles() : Vec3{};
-    _localEuler = world - parentEuler;
+    SetLocalEulerAngles(world - parentEuler);
 }
 
 Vec3 Transform::LossyScale() const
@@ -72,9 +138,11 @@ void Transform::DetachFromParent()
 {
     if (!_parent)
         return;
+    _parent->MarkLayoutChildrenChanged();
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     _parent = nullptr;
+    NotePoseChange();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays)
@@ -92,14 +160,17 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     _parent = parent;
     if (parent)
         parent->_children.push_back(this);
+    NotePoseChange();
+    MarkLayoutChanged();
+    GetGameObject().App().NoteHierarchyChange();
 
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetEulerAngles(worldEuler);
         Vec3 parentScale = parent ? parent->LossyScale() : Vec3::One();
         auto div = [](float a, float b) { return b == 0 ? a : a / b; };
-        _localScale = {div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
-                       div(worldScale.z, parentScale.z)};
+        SetLocalScale({div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
+                       div(worldScale.z, parentScale.z)});
     }
     GetGameObject().OnHierarchyChanged(wasActive);
 }
@@ -144,6 +215,7 @@ void Transform::SetSiblingIndex(int index)
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
+    _parent->MarkLayoutChildrenChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <future>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -61,6 +62,7 @@ struct CommandLine {
     int Frames = 0;
     fs::path Screenshot;
     double After = 0;
+    std::optional<double> QuitAfter;
     int Width = 0;
     int Height = 0;
     std::optional<engine::LogLevel> LogLevel;
@@ -172,14 +174,26 @@ int Play(const CommandLine& line)
         fmt::print(stderr, "error: content folder not found: {}\n", line.ContentFolder.string());
         return ExitInvalidContent;
     }
-    // Content is checked before any window opens: a broken file is a clear list and exit 2.
-    auto loaded = game::ContentLoader::LoadFolder(line.ContentFolder);
+    // Content is checked before anything is changed or drawn: a broken file is a clear list and
+    // exit 2. Opening a window takes far longer than reading the content, so in the plain window
+    // run the two overlap (the content is read on a worker thread meanwhile); a run that changes
+    // the save first (--fresh, --restore-backup) waits for the check.
+    auto loading = std::async(std::launch::async, [folder = line.ContentFolder] {
+        return game::ContentLoader::LoadFolder(folder);
+    });
+    const bool overlap = !line.Headless && !line.Fresh && !line.RestoreBackup;
+    std::unique_ptr<engine::Platform> earlyPlatform;
+    if (overlap)
+        earlyPlatform = MakePlatform(line);
+    auto loaded = loading.get();
     if (!loaded.Succeeded()) {
         fmt::print(stderr, "error: the content in {} is invalid:\n", line.ContentFolder.string());
         for (const auto& problem : loaded.Errors)
             fmt::print(stderr, "{}\n", problem);
         return ExitInvalidContent;
     }
+    if (overlap && !earlyPlatform)
+        return ExitRuntimeError;
     auto content = std::make_shared<const game::ContentDatabase>(std::move(*loaded.Database));
 
     engine::ApplicationOptions options;
@@ -214,7 +228,7 @@ int Play(const CommandLine& line)
     if (line.Fresh && !RemoveSettingsStore(options.DataFolder))
         return ExitRuntimeError;
 
-    auto platform = MakePlatform(line);
+    auto platform = earlyPlatform ? std::move(earlyPlatform) : MakePlatform(line);
     if (!platform)
         return ExitRuntimeError;
 
@@ -243,7 +257,7 @@ int Play(const CommandLine& line)
         return ExitOk;
     }
 
-    return app.Run();
+    return app.Run(line.QuitAfter ? *line.QuitAfter : std::numeric_limits<double>::infinity());
 }
 
 } // namespace
@@ -286,6 +300,11 @@ int RunGame(int argc, char** argv)
     auto* after = cli.add_option("--after", line.After, "With --screenshot: game seconds to play before saving")
                       ->type_name("SECONDS")
                       ->check(CommandLineChecks::FiniteRange(0, MaxScreenshotSeconds));
+    double quitAfter = 0;
+    auto* quit = cli.add_option("--quit-after", quitAfter,
+                                "In the window: quit after SECONDS of wall time (0: once the first frame is shown)")
+                     ->type_name("SECONDS")
+                     ->check(CommandLineChecks::FiniteRange(0, MaxScreenshotSeconds));
     cli.add_option("--width", line.Width, "Window width in pixels")->type_name("W")->check(CLI::Range(1, MaxWindowSide));
     cli.add_option("--height", line.Height, "Window height in pixels")->type_name("H")->check(CLI::Range(1, MaxWindowSide));
     fs::path checkFolder;
@@ -298,12 +317,15 @@ int RunGame(int argc, char** argv)
     check->excludes(screenshot);
     check->excludes(fresh);
     check->excludes(restore);
+    check->excludes(quit);
     LogLevelOption::Add(cli, line.LogLevel);
     headless->needs(frames);
     frames->needs(headless);
     screenshot->needs(after);
     after->needs(screenshot);
     screenshot->excludes(headless);
+    quit->excludes(headless);
+    quit->excludes(screenshot);
     restore->excludes(fresh);
 
     try {
@@ -314,6 +336,8 @@ int RunGame(int argc, char** argv)
     }
     if (seedOption->count() > 0)
         line.Seed = seed;
+    if (quit->count() > 0)
+        line.QuitAfter = quitAfter;
     // A player's terminal shows what needs attention; headless runs (tests, scripts) show every line.
     LogLevelOption::Apply(line.LogLevel, line.Headless ? engine::LogLevel::Info : engine::LogLevel::Warning);
     line.RestoreBackup = restore->count() > 0;

@@ -408,5 +408,6 @@ int main(int argc, char** argv)
     std::printf("%-40s %10.3f %10.3f %10.3f\n", "plain SDL frame (draw+present)", At(ms, 0.5), At(ms, 0.95), mean);
     if (engineMedian > 0)
         std::printf("engine overhead: whole frame / plain frame (medians) = %.2f\n", engineMedian / At(ms, 0.5));
+    std::printf("result plain_p50_ms %f\nresult plain_p99_ms %f\n", At(ms, 0.5), At(ms, 0.99));
     return 0;
 }

@@ -5,6 +5,31 @@
 #include <cmath>
 
 namespace civic::engine {
+namespace {
+
+/// std::floor, without the library call for the values a track's time gives (not negative, far
+/// below 2^62, where truncating to an integer is the floor exactly).
+float WholeLoops(float playThroughs)
+{
+    if (playThroughs >= 0 && playThroughs < 4.0e18f)
+        return static_cast<float>(static_cast<long long>(playThroughs));
+    return std::floor(playThroughs);
+}
+
+/// A track time below which a looping entry at `loops` whole play-throughs cannot finish the next
+/// one: there the quotient time / duration rounds below loops + 1 (the margin covers the
+/// roundings of this product and of the division), so its floor stays `loops` while time grows.
+/// 0 where the product is not exact enough to say.
+float QuietUntil(float loops, float duration)
+{
+    constexpr float Margin = 1 - 1e-5f;
+    if (!(loops >= 0 && loops < 16777216.0f))
+        return 0;
+    const float until = (loops + 1) * duration * Margin;
+    return std::isfinite(until) ? until : 0;
+}
+
+} // namespace
 
 float TrackEntry::Progress() const
 {
@@ -41,6 +66,7 @@ std::shared_ptr<TrackEntry> AnimationState::MakeEntry(int track, std::string_vie
     }
     auto entry = std::make_shared<TrackEntry>();
     entry->_clip = clip;
+    entry->_duration = clip->Duration;
     entry->_loop = loop;
     entry->_track = track;
     return entry;
@@ -105,21 +131,34 @@ TrackEntry* AnimationState::GetCurrent(int track) const
 void AnimationState::Update(float deltaTime)
 {
     for (size_t i = 0; i < _tracks.size(); ++i) {
-        // Keep the entry alive while its listeners run: they may replace it.
-        auto entry = _tracks[i].Current;
-        if (!entry)
+        TrackEntry* playing = _tracks[i].Current.get();
+        if (!playing)
             continue;
-        float duration = entry->_clip->Duration;
-        float before = entry->_time;
-        entry->_time += deltaTime;
+        const float duration = playing->_duration;
+        float before = playing->_time;
+        playing->_time += deltaTime;
         bool completed = false;
         if (duration <= 0) {
-            completed = before == 0 || entry->_loop;
-        } else if (entry->_loop) {
-            completed = std::floor(entry->_time / duration) > std::floor(before / duration);
+            completed = before == 0 || playing->_loop;
+        } else if (playing->_loop) {
+            // Whole play-throughs so far; the count before this step is last step's count. While
+            // time only grows and stays short of the next whole one, that count is unchanged.
+            if (!(deltaTime >= 0 && playing->_time < playing->_quietUntil)) {
+                const float loops = WholeLoops(playing->_time / duration);
+                completed = loops > playing->_loopsBefore;
+                playing->_loopsBefore = loops;
+                playing->_quietUntil = QuietUntil(loops, duration);
+            }
         } else {
-            completed = before < duration && entry->_time >= duration;
+            completed = before < duration && playing->_time >= duration;
         }
+        // Most frames of most tracks end here: no notice to send, nothing queued to hand over to.
+        const bool mayHandOver = !playing->_loop && (completed || playing->_completeCount > 0)
+                                 && !_tracks[i].Queue.empty();
+        if (!completed && !mayHandOver)
+            continue;
+        // Keep the entry alive while its listeners run: they may replace it.
+        auto entry = _tracks[i].Current;
         if (completed) {
             ++entry->_completeCount;
             entry->_complete.Invoke(*entry);

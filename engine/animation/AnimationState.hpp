@@ -30,9 +30,12 @@ public:
 private:
     friend class AnimationState;
     const AnimationClip* _clip = nullptr;
+    float _duration = 0; ///< the clip's, kept here: the per-frame step reads nothing else
     bool _loop = false;
     int _track = 0;
     float _time = 0;
+    float _loopsBefore = 0; ///< whole play-throughs at the last step (floor of time over duration)
+    float _quietUntil = 0;  ///< no play-through can end while the time grows below this
     float _delay = 0;
     int _completeCount = 0;
     Action<TrackEntry&> _complete;

@@ -75,6 +75,13 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const { return ScreenToViewportPoi
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const { return ScreenToWorldPoint(ViewportToScreenPoint(viewport)); }
 
+void Camera::SetTag(std::string tag)
+{
+    _tag = std::move(tag);
+    if (auto* registry = App().GetSystem<CameraRegistry>())
+        registry->NoteChange();
+}
+
 void Camera::OnEnable()
 {
     if (auto* registry = App().GetSystem<CameraRegistry>())

@@ -32,7 +32,7 @@ public:
     static Camera* MainOf(const Application& app);
 
     const std::string& Tag() const { return _tag; }
-    void SetTag(std::string tag) { _tag = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
 
     /// Half the visible height in world units; the caller keeps it above 0.

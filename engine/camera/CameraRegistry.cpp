@@ -12,11 +12,13 @@ void CameraRegistry::Register(Camera& camera)
         if (known.Get() == &camera)
             return;
     _cameras.emplace_back(&camera);
+    NoteChange();
 }
 
 void CameraRegistry::Unregister(Camera& camera)
 {
     std::erase_if(_cameras, [&](const Ref<Camera>& known) { return !known || known.Get() == &camera; });
+    NoteChange();
 }
 
 Camera* CameraRegistry::Main() const

@@ -3,6 +3,7 @@
 #include "engine/EngineSystem.hpp"
 #include "engine/Ref.hpp"
 
+#include <cstdint>
 #include <vector>
 
 namespace civic::engine {
@@ -19,9 +20,13 @@ public:
 
     /// See Camera::Main.
     Camera* Main() const;
+    /// Changes whenever the answer of Main may have changed (a camera came, went or was retagged).
+    std::uint64_t Version() const { return _version; }
+    void NoteChange() { ++_version; }
 
 private:
     std::vector<Ref<Camera>> _cameras;
+    std::uint64_t _version = 0;
 };
 
 } // namespace civic::engine

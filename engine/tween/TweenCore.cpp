@@ -1,5 +1,7 @@
 #include "engine/tween/TweenCore.hpp"
 
+#include "engine/Math.hpp"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -22,12 +24,30 @@ void TweenCore::SetEase(Ease ease, float overshootOrAmplitude, float period)
     _period = period;
 }
 
-void TweenCore::SetDelay(float seconds) { _delay = std::max(0.0f, seconds); }
+void TweenCore::SetDelay(float seconds)
+{
+    _delay = std::max(0.0f, seconds);
+    _split.Valid = false;
+}
 
 void TweenCore::SetLoops(int count, LoopType type)
 {
     _loops = count < 0 ? -1 : std::max(1, count);
     _loopType = type;
+    _split.Valid = false;
+}
+
+TweenCore::CallbackSet& TweenCore::Callbacks()
+{
+    if (!_callbacks)
+        _callbacks = std::make_unique<CallbackSet>();
+    return *_callbacks;
+}
+
+void TweenCore::FireCallback(std::function<void()> CallbackSet::*which)
+{
+    if (_callbacks)
+        Fire((*_callbacks).*which);
 }
 
 double TweenCore::FullDuration() const
@@ -56,12 +76,28 @@ TweenCore::LoopPoint TweenCore::Split(double playTime) const
     return {loop, std::clamp(playTime - loops * _duration, 0.0, _duration)};
 }
 
-float TweenCore::EasedFraction(int loop, double position) const
+TweenCore::LoopPoint TweenCore::SplitForward(double playTime)
 {
-    double ratio = _duration > 0 ? position / _duration : 1.0;
-    if (_loopType == LoopType::Yoyo && loop % 2 == 1)
-        ratio = 1 - ratio;
-    return Evaluate(_ease, static_cast<float>(ratio), _overshoot, _period);
+    if (_split.Valid && SameBits(playTime, _split.Play))
+        return _split.Point;
+    if (_split.Valid && _duration > 0 && playTime > _split.Play && playTime < _split.QuietUntil) {
+        // Below QuietUntil, playTime / _duration rounds below the next whole loop, and not below
+        // the last split's (division is monotonic): its floor is the same loop.
+        const double loops = _split.Point.Loop;
+        _split.Play = playTime;
+        _split.Point = {_split.Point.Loop, std::clamp(playTime - loops * _duration, 0.0, _duration)};
+        return _split.Point;
+    }
+    const LoopPoint point = Split(playTime);
+    _split.Valid = true;
+    _split.Play = playTime;
+    _split.Point = point;
+    // The margin is far wider than the roundings of the division and of this product.
+    const int lastLoop = _loops < 0 ? INT_MAX - 1 : _loops - 1;
+    _split.QuietUntil = _duration > 0 && point.Loop < lastLoop
+                            ? (static_cast<double>(point.Loop) + 1) * _duration * (1 - 1e-9)
+                            : -std::numeric_limits<double>::infinity();
+    return point;
 }
 
 double TweenCore::Elapsed(bool includeLoops) const
@@ -112,7 +148,7 @@ void TweenCore::GotoTime(double time)
         // Before clamping: a sequence learns its final length when it begins.
         _begun = true;
         Begin();
-        Fire(_onStart);
+        FireCallback(&CallbackSet::OnStart);
         if (_killed)
             return;
     }
@@ -131,24 +167,25 @@ void TweenCore::GotoTime(double time)
         _complete = false;
         return;
     }
-    const LoopPoint now = Split(play);
+    // The one before first: a split answers the previous play time from what it kept.
+    const LoopPoint before = oldPlay < 0 ? LoopPoint{0, 0} : SplitForward(oldPlay);
+    const LoopPoint now = SplitForward(play);
     const bool restarts = _loopType != LoopType::Yoyo;
     if (oldPlay < 0) {
         RenderLoop(now.Loop, now.Position, true);
     } else {
-        const LoopPoint before = Split(oldPlay);
         if (now.Loop == before.Loop) {
             RenderLoop(now.Loop, now.Position, false);
         } else if (now.Loop > before.Loop) {
             RenderLoop(before.Loop, _duration, false);
-            Fire(_onStepComplete);
+            FireCallback(&CallbackSet::OnStepComplete);
             if (RendersEveryLoop()) {
                 // Bounded so that a far jump into endless loops cannot hang the frame.
                 constexpr int maxReplayedLoops = 1000;
                 const int last = std::min(now.Loop - 1, before.Loop + maxReplayedLoops);
                 for (int loop = before.Loop + 1; loop <= last && !_killed; ++loop) {
                     RenderLoop(loop, _duration, restarts);
-                    Fire(_onStepComplete);
+                    FireCallback(&CallbackSet::OnStepComplete);
                 }
             }
             if (_killed)
@@ -160,7 +197,7 @@ void TweenCore::GotoTime(double time)
     }
     if (_killed)
         return;
-    Fire(_onUpdate);
+    FireCallback(&CallbackSet::OnUpdate);
     if (_killed)
         return;
     FinishIfAtEnd();
@@ -176,10 +213,10 @@ void TweenCore::FinishIfAtEnd()
         return;
     _complete = true;
     ++_completions;
-    Fire(_onStepComplete);
+    FireCallback(&CallbackSet::OnStepComplete);
     if (_killed)
         return;
-    Fire(_onComplete);
+    FireCallback(&CallbackSet::OnComplete);
     if (!_nested && _autoKill)
         Kill(false);
 }
@@ -230,8 +267,9 @@ void TweenCore::Kill(bool complete)
             return;
     }
     _killed = true;
+    CountEnd();
     OnKilled();
-    Fire(_onKill);
+    FireCallback(&CallbackSet::OnKill);
 }
 
 int TweenCore::KillByTarget(const LifeToken* target, bool complete)
@@ -242,6 +280,16 @@ int TweenCore::KillByTarget(const LifeToken* target, bool complete)
     return 1;
 }
 
-void TweenCore::Retire() { _killed = true; }
+void TweenCore::Retire()
+{
+    _killed = true;
+    _endCounter = nullptr;
+}
+
+void TweenCore::MakeNested()
+{
+    _nested = true;
+    CountEnd();
+}
 
 } // namespace civic::engine

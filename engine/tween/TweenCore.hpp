@@ -3,6 +3,7 @@
 #include "engine/Object.hpp"
 #include "engine/tween/Ease.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -49,11 +50,14 @@ public:
     void SetAutoKill(bool autoKill) { _autoKill = autoKill; }
     void SetTarget(const Object& target) { _target = target.Token(); }
     void SetLink(const Object& link) { _link = link.Token(); }
-    void SetOnStart(std::function<void()> cb) { _onStart = std::move(cb); }
-    void SetOnUpdate(std::function<void()> cb) { _onUpdate = std::move(cb); }
-    void SetOnStepComplete(std::function<void()> cb) { _onStepComplete = std::move(cb); }
-    void SetOnComplete(std::function<void()> cb) { _onComplete = std::move(cb); }
-    void SetOnKill(std::function<void()> cb) { _onKill = std::move(cb); }
+    void SetOnStart(std::function<void()> cb) { Callbacks().OnStart = std::move(cb); }
+    void SetOnUpdate(std::function<void()> cb) { Callbacks().OnUpdate = std::move(cb); }
+    void SetOnStepComplete(std::function<void()> cb) { Callbacks().OnStepComplete = std::move(cb); }
+    void SetOnComplete(std::function<void()> cb) { Callbacks().OnComplete = std::move(cb); }
+    void SetOnKill(std::function<void()> cb) { Callbacks().OnKill = std::move(cb); }
+    /// Counted up whenever this tween is killed or handed to a sequence (the host's list drops
+    /// such tweens only after that happened).
+    void SetEndCounter(std::uint64_t* counter) { _endCounter = counter; }
 
     // --- control --------------------------------------------------------------------------------
     /// One frame of a top-level tween: moves the playhead by `dt` unless paused, complete or nested.
@@ -77,7 +81,7 @@ public:
     /// Stops the tween without any callback (its host is going away).
     virtual void Retire();
     /// Hands playback over to a sequence.
-    void MakeNested() { _nested = true; }
+    void MakeNested();
     /// Sequence children moving back before their start: shows the start state and waits again.
     void Unreach();
 
@@ -122,10 +126,20 @@ protected:
     /// Sequences replay every loop a jump skips so that their callbacks fire.
     virtual bool RendersEveryLoop() const { return false; }
     /// Changes the loop length (sequences learn theirs when they begin).
-    void SetLoopDuration(double duration) { _duration = duration; }
+    void SetLoopDuration(double duration)
+    {
+        _duration = duration;
+        _split.Valid = false;
+    }
 
     /// The eased 0..1 progress of `position` in `loop`, mirrored for backward Yoyo loops.
-    float EasedFraction(int loop, double position) const;
+    float EasedFraction(int loop, double position) const
+    {
+        double ratio = _duration > 0 ? position / _duration : 1.0;
+        if (_loopType == LoopType::Yoyo && loop % 2 == 1)
+            ratio = 1 - ratio;
+        return Evaluate(_ease, static_cast<float>(ratio), _overshoot, _period);
+    }
     Ease GetEase() const { return _ease; }
     float Overshoot() const { return _overshoot; }
     float Period() const { return _period; }
@@ -138,7 +152,34 @@ private:
         int Loop;
         double Position;
     };
+    /// The callbacks, kept apart: most tweens have none or one, and the playback state that a
+    /// frame reads stays small.
+    struct CallbackSet {
+        std::function<void()> OnStart;
+        std::function<void()> OnUpdate;
+        std::function<void()> OnStepComplete;
+        std::function<void()> OnComplete;
+        std::function<void()> OnKill;
+    };
+    /// The last split, and a play time below which a later (not earlier) one stays in its loop.
+    struct SplitCache {
+        bool Valid = false;
+        double Play = 0;
+        LoopPoint Point{0, 0};
+        double QuietUntil = 0;
+    };
+    CallbackSet& Callbacks();
+    /// Fires one of the callbacks, when there are any.
+    void FireCallback(std::function<void()> CallbackSet::*which);
+    void CountEnd()
+    {
+        if (_endCounter)
+            ++*_endCounter;
+    }
     LoopPoint Split(double playTime) const;
+    /// Split, taking the answer from the last one where it cannot differ (time moving forward
+    /// inside the same loop): the same numbers, without a division.
+    LoopPoint SplitForward(double playTime);
     /// False when killed; kills the tween (without touching anything) when its target is gone.
     bool EnsureAlive();
     void FinishIfAtEnd();
@@ -155,11 +196,9 @@ private:
     bool _autoKill = true;
     std::shared_ptr<LifeToken> _target;
     std::shared_ptr<LifeToken> _link;
-    std::function<void()> _onStart;
-    std::function<void()> _onUpdate;
-    std::function<void()> _onStepComplete;
-    std::function<void()> _onComplete;
-    std::function<void()> _onKill;
+    std::unique_ptr<CallbackSet> _callbacks;
+    std::uint64_t* _endCounter = nullptr;
+    SplitCache _split;
 
     double _time = 0;
     bool _reached = false; ///< the playhead has been placed (at or after the start) since the last rewind

@@ -38,6 +38,10 @@ Tween TweenSystem::Add(std::shared_ptr<TweenCore> core)
     if (!core)
         return {};
     core->SetCreatedFrame(_clock.FrameCount());
+    core->SetEndCounter(&_ended);
+    // Killed or nested before it got here: the next drop pass must see it.
+    if (core->IsKilled() || core->IsNested())
+        ++_ended;
     _tweens.push_back(core);
     return Tween(std::move(core));
 }
@@ -71,9 +75,16 @@ void TweenSystem::PostUpdate()
 
 void TweenSystem::DropFinished()
 {
-    if (_busy > 0)
+    // Nothing ended since the last drop: no need to look at every tween.
+    if (_busy > 0 || _ended == _endedAtLastDrop)
         return;
-    std::erase_if(_tweens, [](const std::shared_ptr<TweenCore>& core) { return core->IsKilled() || core->IsNested(); });
+    _endedAtLastDrop = _ended;
+    std::erase_if(_tweens, [](const std::shared_ptr<TweenCore>& core) {
+        if (!core->IsKilled() && !core->IsNested())
+            return false;
+        core->SetEndCounter(nullptr);
+        return true;
+    });
 }
 
 int TweenSystem::Kill(const Object& target, bool complete)

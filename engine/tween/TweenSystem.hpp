@@ -3,6 +3,7 @@
 #include "engine/EngineSystem.hpp"
 #include "engine/tween/Tween.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,10 @@ private:
 
     FrameClock& _clock;
     std::vector<std::shared_ptr<TweenCore>> _tweens;
+    /// Tweens of the list killed or nested so far (they count themselves), and that count at the
+    /// last drop.
+    std::uint64_t _ended = 0;
+    std::uint64_t _endedAtLastDrop = 0;
     int _busy = 0; ///< passes over _tweens in progress (callbacks can start nested ones)
 };
 

@@ -22,6 +22,20 @@ float FitScale(Vec2 output, Vec2 reference)
 
 } // namespace
 
+void Canvas::InvalidateOrder() const
+{
+    if (auto* system = App().GetSystem<UiRenderSystem>())
+        system->InvalidateOrder();
+}
+
+void Canvas::SetSortingOrder(int order)
+{
+    if (order == _sortingOrder)
+        return;
+    _sortingOrder = order;
+    InvalidateOrder();
+}
+
 void Canvas::SetReferenceResolution(Vec2 resolution)
 {
     _referenceResolution = resolution;
@@ -34,6 +48,7 @@ void Canvas::SetRenderMode(CanvasRenderMode mode)
         return;
     _renderMode = mode;
     _fitted = false;
+    InvalidateOrder();
     if (mode == CanvasRenderMode::WorldSpace) {
         GetTransform().SetLocalPosition({});
         GetTransform().SetLocalEulerAngles({});
@@ -51,7 +66,11 @@ Camera* Canvas::WorldCamera() const
     return Camera::MainOf(App());
 }
 
-void Canvas::SetWorldCamera(Camera* camera) { _worldCamera = camera; }
+void Canvas::SetWorldCamera(Camera* camera)
+{
+    _worldCamera = camera;
+    InvalidateOrder();
+}
 
 float Canvas::ScaleFactor() const
 {
@@ -74,7 +93,7 @@ RectTransform* Canvas::GetRectTransform() const { return GetGameObject().GetTran
 bool Canvas::IsRootCanvas() const
 {
     for (const Transform* t = GetTransform().Parent(); t; t = t->Parent())
-        if (t->GetGameObject().GetComponent<Canvas>())
+        if (t->GetGameObject().HasKinds(Kind))
             return false;
     return true;
 }

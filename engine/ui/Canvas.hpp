@@ -29,10 +29,14 @@ enum class CanvasRenderMode { ScreenSpaceOverlay, WorldSpace };
 /// part of its parent's tree, not a root.
 class Canvas : public Component {
 public:
+    using KindOwner = Canvas;
+    static constexpr std::uint32_t Kind = PassKind::Canvas;
     static constexpr Vec2 DefaultReferenceResolution{1080, 1920};
 
+    Canvas() : Component(Kind) {}
+
     int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    void SetSortingOrder(int order);
     CanvasRenderMode RenderMode() const { return _renderMode; }
     /// Switching to world space leaves the canvas at its parent's origin, unturned, at scale 1
     /// (the fitted overlay placement means nothing in the world): place it afterwards.
@@ -72,6 +76,9 @@ protected:
     void OnDisable() override;
 
 private:
+    /// Tells the UI system that the canvases' order may have changed.
+    void InvalidateOrder() const;
+
     int _sortingOrder = 0;
     CanvasRenderMode _renderMode = CanvasRenderMode::ScreenSpaceOverlay;
     Ref<Camera> _worldCamera;

@@ -19,22 +19,34 @@ struct CanvasGroupState {
 /// component has no effect.
 class CanvasGroup : public Component {
 public:
+    using KindOwner = CanvasGroup;
+    static constexpr std::uint32_t Kind = PassKind::CanvasGroup;
+
+    CanvasGroup() : Component(Kind) {}
+
     float Alpha() const { return _alpha; }
     /// Clamped to 0..1.
     void SetAlpha(float alpha);
     bool Interactable() const { return _interactable; }
-    void SetInteractable(bool interactable) { _interactable = interactable; }
+    void SetInteractable(bool interactable);
     bool BlocksRaycasts() const { return _blocksRaycasts; }
     void SetBlocksRaycasts(bool blocks) { _blocksRaycasts = blocks; }
     bool IgnoreParentGroups() const { return _ignoreParentGroups; }
-    void SetIgnoreParentGroups(bool ignore) { _ignoreParentGroups = ignore; }
+    void SetIgnoreParentGroups(bool ignore);
 
     /// The state below this group, given the state its parents allow.
     CanvasGroupState Apply(CanvasGroupState parents) const;
     /// The combined state of every enabled group on `object` and above it.
     static CanvasGroupState StateAt(const GameObject& object);
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    /// What the selectables below may show depends on the switches: tell the UI system.
+    void NoteChange() const;
+
     float _alpha = 1;
     bool _interactable = true;
     bool _blocksRaycasts = true;

@@ -312,8 +312,10 @@ GameObject* EventSystem::HitNode(Transform& node, const UiPassFrame& above, cons
     if (!frame.Groups.BlocksRaycasts || !rect)
         return nullptr;
     for (auto& component : components) {
-        auto* graphic = dynamic_cast<const Graphic*>(component.get());
-        if (!graphic || !graphic->Enabled() || !graphic->RaycastTarget())
+        if (!(component->Kinds() & Graphic::Kind))
+            continue;
+        auto* graphic = static_cast<const Graphic*>(component.get());
+        if (!graphic->Enabled() || !graphic->RaycastTarget())
             continue;
         Vec2 local;
         // A collapsed element (zero scale) has no inverse and cannot be hit.

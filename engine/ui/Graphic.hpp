@@ -26,6 +26,11 @@ struct GraphicDrawArgs {
 /// hit. Where a property's name is also a type's name (Color), the getter is spelled Get….
 class Graphic : public Component {
 public:
+    using KindOwner = Graphic;
+    static constexpr std::uint32_t Kind = PassKind::Graphic;
+
+    Graphic() : Component(Kind) {}
+
     Color GetColor() const { return _color; }
     void SetColor(Color color) { _color = color; }
     /// Whether pointer hits stop at this graphic (off for decorations that must let touches through).
@@ -41,6 +46,10 @@ public:
 
     /// Issues the draw calls; `args.Tint` is the colour to use (alpha already > 0).
     virtual void Draw(Renderer& renderer, const GraphicDrawArgs& args) const = 0;
+
+protected:
+    /// A selectable on the object that found no graphic to tint yet takes this one.
+    void OnEnable() override;
 
 private:
     Color _color = Color::White();

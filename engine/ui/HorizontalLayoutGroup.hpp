@@ -8,6 +8,7 @@ namespace civic::engine {
 class HorizontalLayoutGroup : public LayoutGroup {
 public:
     void SetLayout() override { LayoutAlong(false); }
+    bool IsColumn() const override { return false; }
 };
 
 } // namespace civic::engine

@@ -12,10 +12,43 @@ RectTransform* LaidOutChild(Transform* child)
 {
     if (!child->GetGameObject().ActiveSelf())
         return nullptr;
-    return dynamic_cast<RectTransform*>(child);
+    return RectTransform::Of(child);
 }
 
 } // namespace
+
+void LayoutGroup::SetPadding(const engine::Padding& padding)
+{
+    _padding = padding;
+    GetTransform().MarkLayoutChanged();
+}
+
+void LayoutGroup::SetSpacing(float spacing)
+{
+    _spacing = spacing;
+    GetTransform().MarkLayoutChanged();
+}
+
+void LayoutGroup::SetChildAlignment(TextAnchor alignment)
+{
+    _childAlignment = alignment;
+    GetTransform().MarkLayoutChanged();
+}
+
+void LayoutGroup::SetChildControlWidth(bool control)
+{
+    _childControlWidth = control;
+    GetTransform().MarkLayoutChanged();
+}
+
+void LayoutGroup::SetChildControlHeight(bool control)
+{
+    _childControlHeight = control;
+    GetTransform().MarkLayoutChanged();
+}
+
+void LayoutGroup::OnEnable() { GetTransform().MarkLayoutChanged(); }
+void LayoutGroup::OnDisable() { GetTransform().MarkLayoutChanged(); }
 
 void LayoutGroup::LayoutAlong(bool vertical)
 {

@@ -19,24 +19,35 @@ struct Padding {
 /// the group sets it: along the row the children share the free length equally, across it they
 /// take the full padded breadth; otherwise each child keeps its size.
 ///
-/// Layout runs before every draw, and at once through LayoutRebuilder::ForceRebuildLayoutImmediate.
+/// Layout runs before every draw where something it reads changed, and at once through
+/// LayoutRebuilder::ForceRebuildLayoutImmediate.
 class LayoutGroup : public Component {
 public:
+    using KindOwner = LayoutGroup;
+    static constexpr std::uint32_t Kind = PassKind::LayoutGroup;
+
+    LayoutGroup() : Component(Kind) {}
+
     const engine::Padding& GetPadding() const { return _padding; }
-    void SetPadding(const engine::Padding& padding) { _padding = padding; }
+    void SetPadding(const engine::Padding& padding);
     float Spacing() const { return _spacing; }
-    void SetSpacing(float spacing) { _spacing = spacing; }
+    void SetSpacing(float spacing);
     TextAnchor ChildAlignment() const { return _childAlignment; }
-    void SetChildAlignment(TextAnchor alignment) { _childAlignment = alignment; }
+    void SetChildAlignment(TextAnchor alignment);
     bool ChildControlWidth() const { return _childControlWidth; }
-    void SetChildControlWidth(bool control) { _childControlWidth = control; }
+    void SetChildControlWidth(bool control);
     bool ChildControlHeight() const { return _childControlHeight; }
-    void SetChildControlHeight(bool control) { _childControlHeight = control; }
+    void SetChildControlHeight(bool control);
 
     /// Positions (and, where controlled, sizes) the children now.
     virtual void SetLayout() = 0;
+    /// A column (children top to bottom) rather than a row.
+    virtual bool IsColumn() const = 0;
 
 protected:
+    /// The children's places change with the group: the layout pass redoes them.
+    void OnEnable() override;
+    void OnDisable() override;
     /// Lays the children out along x (a row) or along y from the top (a column).
     void LayoutAlong(bool vertical);
 

@@ -10,6 +10,12 @@ namespace civic::engine {
 /// cut to that box. Masks nest: the clip is the overlap of every enabled mask above and on the
 /// element. A disabled mask cuts nothing. Only passes that start at a root canvas (drawing, hit
 /// testing) see the masks.
-class RectMask : public Component {};
+class RectMask : public Component {
+public:
+    using KindOwner = RectMask;
+    static constexpr std::uint32_t Kind = PassKind::RectMask;
+
+    RectMask() : Component(Kind) {}
+};
 
 } // namespace civic::engine

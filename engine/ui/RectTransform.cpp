@@ -8,7 +8,7 @@
 namespace civic::engine {
 namespace {
 
-const RectTransform* ParentRect(const Transform& t) { return dynamic_cast<const RectTransform*>(t.Parent()); }
+const RectTransform* ParentRect(const Transform& t) { return RectTransform::Of(t.Parent()); }
 
 Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 
@@ -35,7 +35,7 @@ engine::Rect RectTransform::RectIn(const engine::Rect* parentRect) const
     Vec2 size = _sizeDelta;
     if (parentRect)
         size += Mul(parentRect->Size(), _anchorMax - _anchorMin);
-    else if (auto* canvas = GetGameObject().GetComponent<Canvas>()) {
+    else if (auto* canvas = GetGameObject().GetComponent<Canvas>()) { // cheap: Canvas owns a pass kind
         // Every size in a canvas derives from the canvas's own, which follows the output.
         canvas->Refresh();
         size = _sizeDelta;
@@ -113,23 +113,16 @@ void RectTransform::SetAnchoredPosition(Vec2 position)
     Reanchor();
 }
 
-void RectTransform::SetAnchorMin(Vec2 anchor)
-{
-    SyncWithParent();
-    _anchorMin = anchor;
-    Reanchor();
-}
+void RectTransform::SetAnchorMin(Vec2 anchor) { SetAnchors(anchor, _anchorMax); }
 
-void RectTransform::SetAnchorMax(Vec2 anchor)
-{
-    SyncWithParent();
-    _anchorMax = anchor;
-    Reanchor();
-}
+void RectTransform::SetAnchorMax(Vec2 anchor) { SetAnchors(_anchorMin, anchor); }
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max)
 {
     SyncWithParent();
+    // The rectangle may change with the anchors even where the position stays.
+    if (!SameBits(min, _anchorMin) || !SameBits(max, _anchorMax))
+        MarkLayoutChanged();
     _anchorMin = min;
     _anchorMax = max;
     Reanchor();
@@ -138,11 +131,19 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max)
 void RectTransform::SetPivot(Vec2 pivot)
 {
     SyncWithParent();
+    if (!SameBits(pivot, _pivot))
+        MarkLayoutChanged();
     _pivot = pivot;
     Reanchor();
 }
 
-void RectTransform::SetSizeDelta(Vec2 sizeDelta) { _sizeDelta = sizeDelta; }
+void RectTransform::SetSizeDelta(Vec2 sizeDelta)
+{
+    if (SameBits(sizeDelta, _sizeDelta))
+        return;
+    _sizeDelta = sizeDelta;
+    MarkLayoutChanged();
+}
 
 Vec2 RectTransform::OffsetMin() const { return AnchoredPosition() - Mul(_sizeDelta, _pivot); }
 
@@ -152,6 +153,7 @@ void RectTransform::SetOffsetMin(Vec2 offset)
 {
     Vec2 change = offset - OffsetMin();
     _sizeDelta -= change;
+    MarkLayoutChanged();
     SetAnchoredPosition(AnchoredPosition() + Mul(change, Vec2{1, 1} - _pivot));
 }
 
@@ -159,6 +161,7 @@ void RectTransform::SetOffsetMax(Vec2 offset)
 {
     Vec2 change = offset - OffsetMax();
     _sizeDelta += change;
+    MarkLayoutChanged();
     SetAnchoredPosition(AnchoredPosition() + Mul(change, _pivot));
 }
 
@@ -169,6 +172,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size)
         _sizeDelta.x = size - parentSize.x * (_anchorMax.x - _anchorMin.x);
     else
         _sizeDelta.y = size - parentSize.y * (_anchorMax.y - _anchorMin.y);
+    MarkLayoutChanged();
 }
 
 std::array<Vec3, 4> RectTransform::WorldCorners() const

@@ -22,7 +22,21 @@ class Canvas;
 /// bring every element in step each frame; the queries below do it along the element's chain.
 class RectTransform : public Transform {
 public:
+    using KindOwner = RectTransform;
+    static constexpr std::uint32_t Kind = PassKind::RectTransform;
+
     enum class Axis { Horizontal, Vertical };
+
+    RectTransform() : Transform(PassKind::Transform | Kind) {}
+    /// `transform` as a RectTransform, or null (no dynamic_cast: the passes ask this of every node).
+    static RectTransform* Of(Transform* transform)
+    {
+        return transform && (transform->Kinds() & Kind) ? static_cast<RectTransform*>(transform) : nullptr;
+    }
+    static const RectTransform* Of(const Transform* transform)
+    {
+        return transform && (transform->Kinds() & Kind) ? static_cast<const RectTransform*>(transform) : nullptr;
+    }
 
     Vec2 AnchorMin() const { return _anchorMin; }
     void SetAnchorMin(Vec2 anchor);

@@ -45,20 +45,13 @@ float ScrollView::ContentLength(int axis) const
     const RectTransform& content = *_content.Get();
     const float own = Along(content.SizeDelta(), axis);
     const LayoutGroup* group = nullptr;
-    bool column = false;
-    for (const auto& component : content.GetGameObject().Components()) {
-        if (auto* v = dynamic_cast<const VerticalLayoutGroup*>(component.get()); v && v->Enabled()) {
-            group = v;
-            column = true;
-            break;
-        }
-        if (auto* h = dynamic_cast<const HorizontalLayoutGroup*>(component.get()); h && h->Enabled()) {
-            group = h;
-            break;
-        }
-    }
+    content.GetGameObject().ForEachOfKind<LayoutGroup>([&](const LayoutGroup& candidate) {
+        if (!group && candidate.Enabled())
+            group = &candidate;
+    });
     if (!group)
         return own;
+    const bool column = group->IsColumn();
     // A group that sizes its children along this axis takes its length from the content: there is
     // nothing to fit to.
     if (axis == 1 ? group->ChildControlHeight() : group->ChildControlWidth())
@@ -70,7 +63,7 @@ float ScrollView::ContentLength(int axis) const
     float longest = 0;
     int count = 0;
     for (const Transform* child : content.Children()) {
-        auto* rect = dynamic_cast<const RectTransform*>(child);
+        auto* rect = RectTransform::Of(child);
         if (!rect || !child->GetGameObject().ActiveSelf())
             continue;
         const float length = Along(rect->Rect().Size(), axis);

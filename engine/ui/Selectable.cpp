@@ -1,7 +1,9 @@
 #include "engine/ui/Selectable.hpp"
 
+#include "engine/Application.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/UiRenderSystem.hpp"
 
 namespace civic::engine {
 
@@ -78,16 +80,21 @@ void Selectable::OnPointerExit(PointerEventData& /*eventData*/)
     ApplyTransition();
 }
 
-void Selectable::OnEnable() { ApplyTransition(); }
+void Selectable::OnEnable()
+{
+    if (auto* system = App().GetSystem<UiRenderSystem>())
+        system->Register(*this);
+    ApplyTransition();
+}
 
 void Selectable::OnDisable()
 {
+    if (auto* system = App().GetSystem<UiRenderSystem>())
+        system->Unregister(*this);
     _pointerDown = false;
     _pointerInside = false;
     if (auto* graphic = TargetGraphic())
         graphic->SetTransitionTint(_colors.NormalColor);
 }
-
-void Selectable::LateUpdate() { ApplyTransition(); }
 
 } // namespace civic::engine

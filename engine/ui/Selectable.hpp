@@ -25,6 +25,11 @@ class Selectable : public Component,
                    public IPointerEnterHandler,
                    public IPointerExitHandler {
 public:
+    using KindOwner = Selectable;
+    static constexpr std::uint32_t Kind = PassKind::Selectable;
+
+    Selectable() : Component(Kind) {}
+
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool interactable);
     /// The own switch and the canvas groups together.
@@ -50,12 +55,15 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    /// Picks up canvas-group changes, which send no notice.
-    void LateUpdate() override;
-
-    void ApplyTransition() const;
 
 private:
+    // Canvas-group changes send the selectable no notice: the UI system re-applies the states
+    // before drawing when a group or the hierarchy changed, and a graphic that comes later
+    // asks for its tint.
+    friend class UiRenderSystem;
+    friend class Graphic;
+    void ApplyTransition() const;
+
     bool _interactable = true;
     bool _pointerDown = false;
     bool _pointerInside = false;

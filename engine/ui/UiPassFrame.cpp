@@ -41,7 +41,7 @@ UiPassFrame UiPassFrame::AboveOf(const Transform& node)
     const Transform* parent = node.Parent();
     if (!parent)
         return frame;
-    if (auto* rect = dynamic_cast<const RectTransform*>(parent)) {
+    if (auto* rect = RectTransform::Of(parent)) {
         frame.HasArea = true;
         frame.Area = rect->Rect();
     }
@@ -70,19 +70,22 @@ bool UiPassFrame::Enter(Transform& node, RectTransform*& rect, UiPassFrame& belo
     GameObject& object = node.GetGameObject();
     if (!object.ActiveSelf())
         return false;
-    rect = dynamic_cast<RectTransform*>(&node);
+    rect = RectTransform::Of(&node);
     if (rect)
         rect->SyncIn(AreaOrNull());
     below = Below(node, rect);
-    for (auto& component : object.Components()) {
-        if (auto* group = dynamic_cast<const CanvasGroup*>(component.get()); group && group->Enabled()) {
-            below.Groups = group->Apply(below.Groups);
-        } else if (auto* mask = dynamic_cast<const RectMask*>(component.get()); mask && mask->Enabled() && rect) {
+    object.ForEachOfKind<CanvasGroup>([&](const CanvasGroup& group) {
+        if (group.Enabled())
+            below.Groups = group.Apply(below.Groups);
+    });
+    if (rect)
+        object.ForEachOfKind<RectMask>([&](const RectMask& mask) {
+            if (!mask.Enabled())
+                return;
             const Rect own = WorldBounds(below.Area, below.World);
             below.Clip = below.HasClip ? Overlap(below.Clip, own) : own;
             below.HasClip = true;
-        }
-    }
+        });
     return true;
 }
 

@@ -1,10 +1,12 @@
 #include "engine/ui/UiRenderSystem.hpp"
 
 #include "engine/Application.hpp"
+#include "engine/camera/CameraRegistry.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/LayoutRebuilder.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Selectable.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -37,15 +39,29 @@ void UiRenderSystem::Register(Canvas& canvas)
         if (known.Get() == &canvas)
             return;
     _canvases.emplace_back(&canvas);
+    InvalidateOrder();
 }
 
 void UiRenderSystem::Unregister(Canvas& canvas)
 {
     std::erase_if(_canvases, [&](const Ref<Canvas>& known) { return !known || known.Get() == &canvas; });
+    InvalidateOrder();
+}
+
+UiRenderSystem::OrderInputs UiRenderSystem::CurrentOrderInputs() const
+{
+    const auto* cameras = _app.GetSystem<CameraRegistry>();
+    return {_orderVersion, _app.HierarchyVersion(), cameras ? cameras->Version() : 0};
 }
 
 const std::vector<Canvas*>& UiRenderSystem::SortedCanvases()
 {
+    const OrderInputs inputs = CurrentOrderInputs();
+    if (_sortedValid && inputs == _sortedFor)
+        return _sorted;
+    _sortedValid = true;
+    _sortedFor = inputs;
+    _previouslySorted.swap(_sorted);
     _sorted.clear();
     for (auto& known : _canvases) {
         Canvas* canvas = known.Get();
@@ -54,6 +70,9 @@ const std::vector<Canvas*>& UiRenderSystem::SortedCanvases()
         if (canvas->RenderMode() == CanvasRenderMode::WorldSpace && !canvas->WorldCamera())
             continue;
         _sorted.push_back(canvas);
+        // Its tree was not laid out while it was out of the order: lay it all out once.
+        if (std::find(_previouslySorted.begin(), _previouslySorted.end(), canvas) == _previouslySorted.end())
+            canvas->GetTransform().MarkLayoutChanged();
     }
     // The instance id makes the key unique, so a plain sort is deterministic (and, unlike a
     // stable sort, needs no buffer). World-space canvases are part of the city, under the screen's.
@@ -64,11 +83,32 @@ const std::vector<Canvas*>& UiRenderSystem::SortedCanvases()
     return _sorted;
 }
 
+void UiRenderSystem::Register(Selectable& selectable)
+{
+    if (std::find(_selectables.begin(), _selectables.end(), &selectable) == _selectables.end())
+        _selectables.push_back(&selectable);
+}
+
+void UiRenderSystem::Unregister(Selectable& selectable) { std::erase(_selectables, &selectable); }
+
+void UiRenderSystem::ShowSelectableStates()
+{
+    // A group's switch or a move under another group sends the selectable no notice of its own.
+    const std::uint64_t hierarchy = _app.HierarchyVersion();
+    if (_statesShownForGroups == _groupVersion && _statesShownForHierarchy == hierarchy)
+        return;
+    _statesShownForGroups = _groupVersion;
+    _statesShownForHierarchy = hierarchy;
+    for (Selectable* selectable : _selectables)
+        selectable->ApplyTransition();
+}
+
 void UiRenderSystem::PostLateUpdate()
 {
+    ShowSelectableStates();
     for (Canvas* canvas : SortedCanvases()) {
         canvas->Refresh();
-        LayoutRebuilder::ForceRebuildLayoutImmediate(*canvas->GetRectTransform());
+        LayoutRebuilder::RebuildChanged(*canvas->GetRectTransform());
     }
 }
 
@@ -93,14 +133,13 @@ void UiRenderSystem::DrawNode(Transform& node, const UiPassFrame& above, const C
     UiPassFrame frame;
     if (!above.Enter(node, rect, frame))
         return;
-    GameObject& object = node.GetGameObject();
-    const auto& components = object.Components();
     if (frame.Groups.Alpha <= 0)
         return;
     if (rect)
-        for (auto& component : components)
-            if (auto* graphic = dynamic_cast<const Graphic*>(component.get()); graphic && graphic->Enabled())
-                DrawGraphic(*graphic, frame, canvas, renderer);
+        node.GetGameObject().ForEachOfKind<Graphic>([&](const Graphic& graphic) {
+            if (graphic.Enabled())
+                DrawGraphic(graphic, frame, canvas, renderer);
+        });
     for (auto* child : node.Children())
         DrawNode(*child, frame, canvas, renderer);
 }

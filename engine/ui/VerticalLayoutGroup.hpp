@@ -8,6 +8,7 @@ namespace civic::engine {
 class VerticalLayoutGroup : public LayoutGroup {
 public:
     void SetLayout() override { LayoutAlong(true); }
+    bool IsColumn() const override { return true; }
 };
 
 } // namespace civic::engine

@@ -8,21 +8,6 @@
 namespace civic::engine {
 namespace {
 
-template <class T>
-void Add(std::vector<Ref<T>>& list, T& item)
-{
-    for (auto& known : list)
-        if (known.Get() == &item)
-            return;
-    list.emplace_back(&item);
-}
-
-template <class T>
-void Remove(std::vector<Ref<T>>& list, T& item)
-{
-    std::erase_if(list, [&](const Ref<T>& known) { return !known || known.Get() == &item; });
-}
-
 bool Overlaps(const Rect& a, const Rect& b)
 {
     return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
@@ -30,8 +15,25 @@ bool Overlaps(const Rect& a, const Rect& b)
 
 } // namespace
 
-void WorldRenderSystem::Register(WorldRenderer& renderer) { Add(_renderers, renderer); }
-void WorldRenderSystem::Unregister(WorldRenderer& renderer) { Remove(_renderers, renderer); }
+void WorldRenderSystem::Register(WorldRenderer& renderer)
+{
+    if (renderer._registeredAt >= 0)
+        return;
+    renderer._registeredAt = static_cast<std::ptrdiff_t>(_renderers.size());
+    _renderers.push_back(&renderer);
+}
+
+void WorldRenderSystem::Unregister(WorldRenderer& renderer)
+{
+    const std::ptrdiff_t at = renderer._registeredAt;
+    if (at < 0)
+        return;
+    WorldRenderer* last = _renderers.back();
+    _renderers[static_cast<std::size_t>(at)] = last;
+    last->_registeredAt = at;
+    _renderers.pop_back();
+    renderer._registeredAt = -1;
+}
 
 void WorldRenderSystem::Render()
 {
@@ -47,9 +49,8 @@ void WorldRenderSystem::Render()
 
     const Rect view = camera->ViewRect();
     _visible.clear();
-    for (auto& known : _renderers) {
-        const WorldRenderer* item = known.Get();
-        if (!item || !item->IsActiveAndEnabled())
+    for (const WorldRenderer* item : _renderers) {
+        if (!item->IsActiveAndEnabled())
             continue;
         Visible visible;
         if (!item->Resolve(visible.Item) || !Overlaps(visible.Item.Bounds(), view))

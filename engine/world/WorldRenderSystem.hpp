@@ -25,6 +25,7 @@ public:
     int Order() const override { return SystemOrder; }
     void Render() override;
 
+    /// Both in constant time: pools switch renderers on and off all the time.
     void Register(WorldRenderer& renderer);
     void Unregister(WorldRenderer& renderer);
 
@@ -37,7 +38,9 @@ private:
     void Draw(const WorldDrawItem& item, const Camera& camera, Renderer& renderer) const;
 
     Application& _app;
-    std::vector<Ref<WorldRenderer>> _renderers;
+    /// In no order (drawing sorts); each renderer knows its place. A renderer is unregistered by
+    /// its disable notice, which comes before it is destroyed, so none of these dangles.
+    std::vector<WorldRenderer*> _renderers;
     std::vector<Visible> _visible; ///< reused every frame
 };
 

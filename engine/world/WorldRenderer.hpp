@@ -5,6 +5,7 @@
 #include "engine/animation/SkeletonAnimation.hpp"
 #include "engine/world/SortingLayer.hpp"
 
+#include <cstddef>
 #include <string_view>
 
 namespace civic::engine {
@@ -94,6 +95,9 @@ protected:
     void OnDisable() override;
 
 private:
+    friend class WorldRenderSystem;
+    std::ptrdiff_t _registeredAt = -1; ///< place in the render system's list, or -1
+
     int _sortingLayer = SortingLayer::DefaultID;
     int _sortingOrder = 0;
     Color _color = Color::White();

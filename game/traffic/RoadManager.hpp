@@ -2,6 +2,7 @@
 
 #include "engine/Math.hpp"
 #include "engine/Ref.hpp"
+#include "game/traffic/RoadGraph.hpp"
 #include "game/traffic/RoadSegment.hpp"
 #include "kit/Singleton.hpp"
 
@@ -15,7 +16,9 @@ namespace civic::game {
 /// The road segments that cars may use (those of unlocked zones) and the two questions cars ask of
 /// them: the nearest segment to a point, and the shortest chain of unlocked segments between two.
 /// The list only grows: zones append their segments when they unlock and nothing is ever removed,
-/// not even when a segment is locked again. Main thread only.
+/// not even when a segment is locked again. Both questions read a dense copy of the street graph
+/// (RoadGraph), rebuilt when the list or a segment's links or lock change; segments do not move
+/// once added. Main thread only.
 class RoadManager : public kit::Singleton<RoadManager> {
 public:
     /// A found route: the segments after the start, up to and including the end.
@@ -54,8 +57,13 @@ public:
 
 private:
     static void ResetTemporaryRoadSegments();
+    /// The graph of the current segments, rebuilt first when something changed.
+    RoadGraph& Graph() const;
 
     std::vector<engine::Ref<RoadSegment>> _roadSegments;
+    // A cache of what the segments say: the searches are logically const.
+    mutable RoadGraph _graph;
+    mutable bool _graphBuilt = false;
 
     // Authoring-tool state only; emptied at every application start so no run sees another's scene.
     static inline std::vector<engine::Ref<RoadSegment>> _temporaryRoadSegments;

@@ -15,4 +15,7 @@ std::vector<engine::Ref<RoadSegment>> RoadSegment::UnlockedNeighbors() const
 
 engine::Vec3 RoadSegment::Position() const { return GetTransform().Position(); }
 
+// Links to it now read empty.
+RoadSegment::~RoadSegment() { NoteChange(); }
+
 } // namespace civic::game

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -312,4 +313,34 @@ TEST_F(Lifecycle, MainThreadQueueRunsPostedWorkNextFrame)
     EXPECT_EQ(ran, 0);
     Frames(1);
     EXPECT_EQ(ran, 1);
+}
+
+TEST_F(Lifecycle, DestroyingManyRootsAtOnceKeepsTheOthersInCreationOrder)
+{
+    std::vector<GameObject*> roots;
+    for (int i = 0; i < 100; ++i)
+        roots.push_back(&App().CreateGameObject("root" + std::to_string(i)));
+    for (int i = 0; i < 100; ++i)
+        if (i % 5 != 0)
+            App().Destroy(roots[static_cast<size_t>(i)]);
+    Frames(1);
+    const auto left = App().RootObjects();
+    ASSERT_EQ(left.size(), 20u);
+    for (size_t i = 0; i < left.size(); ++i)
+        EXPECT_EQ(left[i]->Name(), "root" + std::to_string(i * 5));
+    EXPECT_EQ(App().Find("root1"), nullptr);
+    EXPECT_EQ(App().Find("root95"), roots[95]);
+    // Objects made afterwards come after the survivors, whatever gaps the destroyed ones left.
+    auto& later = App().CreateGameObject("later");
+    later.AddComponent<Recorder>(j, "later");
+    EXPECT_EQ(App().RootObjects().back(), &later);
+    EXPECT_EQ(App().FindObjectOfType<Recorder>(), later.GetComponent<Recorder>());
+}
+
+TEST_F(Lifecycle, RunForNoTimeRunsOneFrame)
+{
+    App().CreateGameObject("a").AddComponent<Recorder>(j, "a");
+    EXPECT_EQ(App().Run(0), 0);
+    EXPECT_EQ(engine::Time::FrameCount(), 1);
+    EXPECT_NE(std::find(j.begin(), j.end(), "a:Quit"), j.end());
 }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -106,4 +108,17 @@ TEST(BootScreenshot, FailedScreenshotIsAnError)
                              output);
     EXPECT_EQ(code, 1) << output;
     EXPECT_NE(output.find("could not save the screenshot"), std::string::npos) << output;
+}
+
+TEST(BootScreenshot, QuitAfterShowsTheGameForThatLongAndEndsWell)
+{
+    test::TempDir dir;
+    std::string output;
+    const auto start = std::chrono::steady_clock::now();
+    const int code =
+        RunGame("--quit-after 1 --width 540 --height 960 --data-dir '" + (dir.Path() / "data").string() + "'", output);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_GE(seconds, 1.0);
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "data" / "settings.db")) << "the save is kept as at a quit";
 }

@@ -1,6 +1,7 @@
 #include "engine/Log.hpp"
 #include "engine/platform/sdl/PngImage.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
+#include "engine/platform/sdl/SdlRenderer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -334,3 +335,65 @@ TEST(SdlPlatform, NoDisplayGivesAnErrorInsteadOfAPlatform)
 }
 
 } // namespace
+
+namespace {
+
+/// Saves the frame on show and loads it back.
+std::optional<PngImage> Shot(SdlPlatform& platform, const std::string& name)
+{
+    const auto file = std::filesystem::path(::testing::TempDir()) / (name + std::to_string(::getpid()) + ".png");
+    std::string error;
+    if (!platform.SaveScreenshot(file, &error))
+        return std::nullopt;
+    auto image = PngImage::Load(file, &error);
+    std::filesystem::remove(file);
+    return image;
+}
+
+/// The same picture as the last: a translucent box under an opaque sprite and a text.
+void DrawScene(Renderer& r, float boxX)
+{
+    r.Clear(Color::Black());
+    r.FillRect({0, 0, 540, 960}, Background); // the whole output: becomes the clear
+    r.FillRect({boxX, 120, 80, 80}, {1, 0, 0, 0.5f});
+    r.DrawImage("square", {100, 100, 200, 200}, Color::White(), {}, 0); // opaque: hides the box
+    TextStyle style;
+    r.DrawText("42", {100, 400, 200, 80}, style);
+}
+
+} // namespace
+
+TEST(SdlPlatform, AFrameThatRepeatsTheLastIsNeitherDrawnNorPresentedAndShotsStillShowIt)
+{
+    auto platform = OpenWindow();
+    ASSERT_TRUE(platform);
+    SdlRenderer& sdl = platform->Sdl();
+    DrawScene(platform->GetRenderer(), 150);
+    platform->Present();
+    const auto drawn = sdl.FramesDrawn();
+    const auto first = Shot(*platform, "repeat_a_");
+    ASSERT_TRUE(first);
+
+    for (int i = 0; i < 3; ++i) {
+        DrawScene(platform->GetRenderer(), 150);
+        platform->Present();
+    }
+    EXPECT_EQ(sdl.FramesDrawn(), drawn);
+    EXPECT_EQ(sdl.FramesKept(), 3);
+    const auto kept = Shot(*platform, "repeat_b_");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->Width(), first->Width());
+    for (int y = 0; y < 960; y += 7)
+        for (int x = 0; x < 540; x += 7)
+            ASSERT_EQ(kept->At(x, y), first->At(x, y)) << x << "," << y;
+
+    // The hidden box moves: the picture is the same, but the calls differ, so it is drawn.
+    DrawScene(platform->GetRenderer(), 160);
+    platform->Present();
+    EXPECT_EQ(sdl.FramesDrawn(), drawn + 1);
+    // The box under the opaque sprite never shows; the background came from the folded fill.
+    const auto moved = Shot(*platform, "repeat_c_");
+    ASSERT_TRUE(moved);
+    EXPECT_TRUE(Near(*moved, 200, 160, Color::Hex(0x2080e0)));
+    EXPECT_TRUE(Near(*moved, 20, 20, Background));
+}

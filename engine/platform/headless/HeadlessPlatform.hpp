@@ -29,6 +29,9 @@ class HeadlessPlatform : public Platform {
 public:
     explicit HeadlessPlatform(Vec2 screenSize = {1080, 1920}) : _renderer(screenSize) {}
     bool IsHeadless() const override { return true; }
+    /// Its own renderer throws every frame away, so nothing is drawn into it; a platform made
+    /// from this one that hands out another renderer (to look at the calls) gets its frames.
+    bool ShowsFrames() override { return &GetRenderer() != &_renderer; }
     void PollEvents(PlatformEvents&, InputState&) override {}
     Renderer& GetRenderer() override { return _renderer; }
     HeadlessRenderer& Headless() { return _renderer; }

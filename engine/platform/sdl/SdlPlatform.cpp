@@ -326,8 +326,11 @@ void SdlPlatform::Handle(const SDL_Event& event, PlatformEvents& events, InputSt
             events.QuitRequested = true;
         else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             _renderer->RefreshOutputSize();
+        else if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
+            _renderer->Reshow(); // the kept frame must be shown again even if nothing changed
         break;
     case SDL_RENDER_DEVICE_RESET: _renderer->DeviceReset(); break;
+    case SDL_RENDER_TARGETS_RESET: _renderer->DeviceReset(); break;
 
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -13,13 +14,26 @@
 namespace civic::engine {
 namespace {
 
-constexpr std::size_t SpriteBudgetBytes = 160u << 20;
+// What the game needs: the fully bought city at 1080x1920 holds about 9 MiB of sprite rasters
+// and 2 MiB of text; the room above that keeps a few zoom levels' rasters and the panels' texts
+// before the least recently used go.
+constexpr std::size_t SpriteBudgetBytes = 48u << 20;
 constexpr std::size_t TextEntries = 512;
-constexpr std::size_t TextBudgetBytes = 48u << 20;
+constexpr std::size_t TextBudgetBytes = 12u << 20;
 
 Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(Clamp01(value) * 255.0f)); }
 
 SDL_Color ToSdl(Color color) { return {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)}; }
+
+/// The box a drawing of `pixels` turned by `degrees` about its centre can cover.
+Rect TurnedBounds(const Rect& pixels, float degrees)
+{
+    if (degrees == 0)
+        return pixels;
+    const float radius = 0.5f * std::hypot(pixels.width, pixels.height);
+    const Vec2 centre = pixels.Center();
+    return {centre.x - radius, centre.y - radius, 2 * radius, 2 * radius};
+}
 
 void SetError(std::string* error, std::string message)
 {
@@ -61,7 +75,7 @@ std::string SdlRenderer::DriverName() const
 void SdlRenderer::RefreshOutputSize()
 {
     // While a target texture is bound SDL reports the texture's size, not the window's.
-    if (_frameBound)
+    if (_drawingShot)
         return;
     int width = 0;
     int height = 0;
@@ -71,48 +85,213 @@ void SdlRenderer::RefreshOutputSize()
 
 void SdlRenderer::DeviceReset()
 {
+    _redraw = true;
     _sprites.ClearTextures();
     _text.ClearTextures();
-    _frameBound = false;
-    _framePresented = false;
+    _targetReady = false;
     SDL_SetRenderTarget(_renderer.get(), nullptr);
     _frame.reset();
     _frameWidth = _frameHeight = 0;
     RefreshOutputSize();
 }
 
+// --- recording ---------------------------------------------------------------------------------
+
+void SdlRenderer::Clear(Color color)
+{
+    _draws = 0;
+    _recording.Begin(color);
+}
+
+void SdlRenderer::FillRect(const Rect& pixels, Color color)
+{
+    ++_draws;
+    _recording.Fill(pixels, color);
+}
+
+void SdlRenderer::DrawImage(std::string_view sprite, const Rect& pixels, Color tint, const FillSpec& fill,
+                            float rotationDegrees)
+{
+    ++_draws;
+    _recording.Image(sprite, pixels, tint, fill, rotationDegrees);
+}
+
+void SdlRenderer::DrawImageFlipped(std::string_view sprite, const Rect& pixels, Color tint, float rotationDegrees,
+                                   bool flipX, bool flipY)
+{
+    ++_draws;
+    _recording.FlippedImage(sprite, pixels, tint, rotationDegrees, flipX, flipY);
+}
+
+void SdlRenderer::DrawText(std::string_view utf8, const Rect& pixels, const TextStyle& style)
+{
+    ++_draws;
+    _recording.Text(utf8, pixels, style);
+}
+
+void SdlRenderer::SetClipRect(const std::optional<Rect>& pixels) { _recording.Clip(pixels); }
+
+// --- drawing a recorded frame ------------------------------------------------------------------
+
+bool SdlRenderer::Covers(const CachedTexture* image, const DrawCommand& command, Rect& area) const
+{
+    // Only a plain, unturned, unclipped copy of an opaque texture at full alpha hides what is
+    // under it on every pixel it touches.
+    if (!image || !image->Opaque || command.Rotation != 0 || command.Fill.Method != FillMethod::None
+        || ToSdl(command.Tint).a != 255)
+        return false;
+    area = command.Pixels;
+    return area.width > 0 && area.height > 0;
+}
+
+Rect SdlRenderer::Reach(const DrawCommand& command, const DrawList& list)
+{
+    if (command.What == DrawCommand::Kind::Text) {
+        SDL_FRect dst{};
+        if (!TextTexture(list.TextOf(command), command.Pixels, command.Style, dst))
+            return {};
+        return {dst.x, dst.y, dst.w, dst.h};
+    }
+    return TurnedBounds(command.Pixels, command.Rotation);
+}
+
+void SdlRenderer::FindHidden(const DrawList& list)
+{
+    const auto& commands = list.Commands();
+    _hidden.assign(commands.size(), false);
+    // Which clip each draw is under: occluders must cover all of their own rectangle.
+    _underClip.assign(commands.size(), false);
+    bool clipped = false;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        if (commands[i].What == DrawCommand::Kind::Clip)
+            clipped = commands[i].Clipped;
+        _underClip[i] = clipped;
+    }
+    // From the top down: a draw wholly inside an opaque one drawn later never shows. A few of
+    // the largest occluders catch nearly everything (the ground, full-screen panels).
+    constexpr std::size_t MaxOccluders = 16;
+    _occluders.clear();
+    for (std::size_t i = commands.size(); i-- > 0;) {
+        const DrawCommand& command = commands[i];
+        if (command.What == DrawCommand::Kind::Clip)
+            continue;
+        const Rect reach = Reach(command, list);
+        const bool hidden = std::any_of(_occluders.begin(), _occluders.end(), [&](const Rect& o) {
+            return reach.x >= o.x && reach.y >= o.y && reach.x + reach.width <= o.x + o.width
+                   && reach.y + reach.height <= o.y + o.height;
+        });
+        if (hidden) {
+            _hidden[i] = true;
+            continue;
+        }
+        if (_underClip[i])
+            continue;
+        Rect area;
+        bool covers = false;
+        if (command.What == DrawCommand::Kind::Fill)
+            covers = ToSdl(command.Tint).a == 255 && command.Pixels.width > 0 && command.Pixels.height > 0
+                     && (area = command.Pixels, true);
+        else if (command.What == DrawCommand::Kind::Image || command.What == DrawCommand::Kind::FlippedImage) {
+            const std::string_view sprite = list.TextOf(command);
+            covers = !sprite.empty() && Covers(_sprites.Get(sprite, command.Pixels.Size()), command, area);
+        }
+        if (!covers)
+            continue;
+        if (_occluders.size() < MaxOccluders) {
+            _occluders.push_back(area);
+        } else {
+            auto smallest = std::min_element(_occluders.begin(), _occluders.end(), [](const Rect& a, const Rect& b) {
+                return a.width * a.height < b.width * b.height;
+            });
+            if (smallest->width * smallest->height < area.width * area.height)
+                *smallest = area;
+        }
+    }
+}
+
+void SdlRenderer::Replay(const DrawList& list)
+{
+    FindHidden(list);
+    const auto& commands = list.Commands();
+    // A first visible draw that fills the whole output opaquely is the clear itself.
+    Color clear = list.ClearColor();
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const DrawCommand& command = commands[i];
+        if (_hidden[i] || command.What == DrawCommand::Kind::Clip)
+            continue;
+        if (command.What == DrawCommand::Kind::Fill && !_underClip[i] && ToSdl(command.Tint).a == 255
+            && command.Pixels.x <= 0 && command.Pixels.y <= 0 && command.Pixels.x + command.Pixels.width >= _outputSize.x
+            && command.Pixels.y + command.Pixels.height >= _outputSize.y) {
+            clear = command.Tint;
+            _hidden[i] = true;
+        }
+        break;
+    }
+    ExecuteClear(clear);
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const DrawCommand& c = commands[i];
+        const std::string_view text = list.TextOf(c);
+        if (_hidden[i]) {
+            // Read its art all the same, so a missing file is reported as when it is drawn.
+            if (c.What == DrawCommand::Kind::Image || c.What == DrawCommand::Kind::FlippedImage)
+                _sprites.Prepare(text);
+            continue;
+        }
+        switch (c.What) {
+        case DrawCommand::Kind::Fill: ExecuteFill(c.Pixels, c.Tint); break;
+        case DrawCommand::Kind::Image: ExecuteImage(text, c.Pixels, c.Tint, c.Fill, c.Rotation); break;
+        case DrawCommand::Kind::FlippedImage:
+            ExecuteFlippedImage(text, c.Pixels, c.Tint, c.Rotation, c.FlipX, c.FlipY);
+            break;
+        case DrawCommand::Kind::Text: ExecuteText(text, c.Pixels, c.Style); break;
+        case DrawCommand::Kind::Clip: ExecuteClip(c.Clipped ? std::optional<Rect>(c.Pixels) : std::nullopt); break;
+        }
+    }
+}
+
+void SdlRenderer::SetBlending(const CachedTexture& image, Uint8 alpha)
+{
+    // An opaque texture at full alpha replaces what is under it: the same pixels, without the
+    // blending arithmetic.
+    SDL_SetTextureBlendMode(image.Texture.get(),
+                            image.Opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
 bool SdlRenderer::BeginDraw()
 {
-    if (_frameBound)
+    if (_targetReady)
         return true;
     const int width = static_cast<int>(_outputSize.x);
     const int height = static_cast<int>(_outputSize.y);
     // A minimised window can report no pixels at all.
     if (width <= 0 || height <= 0)
         return false;
-    if (!_frame || width != _frameWidth || height != _frameHeight) {
-        _frame.reset(SDL_CreateTexture(_renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width,
-                                       height));
-        _framePresented = false;
-        if (!_frame) {
-            _frameWidth = _frameHeight = 0;
-            return false;
+    SDL_Texture* target = nullptr;
+    if (_drawingShot) {
+        if (!_frame || width != _frameWidth || height != _frameHeight) {
+            _frame.reset(SDL_CreateTexture(_renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width,
+                                           height));
+            if (!_frame) {
+                _frameWidth = _frameHeight = 0;
+                return false;
+            }
+            _frameWidth = width;
+            _frameHeight = height;
+            SDL_SetTextureBlendMode(_frame.get(), SDL_BLENDMODE_NONE);
         }
-        _frameWidth = width;
-        _frameHeight = height;
-        SDL_SetTextureBlendMode(_frame.get(), SDL_BLENDMODE_NONE);
+        target = _frame.get();
     }
-    if (SDL_SetRenderTarget(_renderer.get(), _frame.get()) != 0)
+    if (SDL_SetRenderTarget(_renderer.get(), target) != 0)
         return false;
-    _frameBound = true;
+    _targetReady = true;
     ApplyClip();
     return true;
 }
 
-void SdlRenderer::SetClipRect(const std::optional<Rect>& pixels)
+void SdlRenderer::ExecuteClip(const std::optional<Rect>& pixels)
 {
     _clip = pixels;
-    if (_frameBound)
+    if (_targetReady)
         ApplyClip();
 }
 
@@ -132,9 +311,8 @@ void SdlRenderer::ApplyClip()
     SDL_RenderSetClipRect(_renderer.get(), &rect);
 }
 
-void SdlRenderer::Clear(Color color)
+void SdlRenderer::ExecuteClear(Color color)
 {
-    _draws = 0;
     _clip.reset();
     if (!BeginDraw())
         return;
@@ -157,15 +335,19 @@ bool SdlRenderer::IsVisible(const Rect& pixels, float rotationDegrees) const
            && bounds.y + bounds.height > area.y;
 }
 
-void SdlRenderer::FillRect(const Rect& pixels, Color color)
+void SdlRenderer::ExecuteFill(const Rect& pixels, Color color)
 {
-    ++_draws;
     if (color.a <= 0 || pixels.width <= 0 || pixels.height <= 0 || !BeginDraw() || !IsVisible(pixels, 0))
         return;
     const SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(_renderer.get(), c.r, c.g, c.b, c.a);
     const SDL_FRect rect{pixels.x, pixels.y, pixels.width, pixels.height};
+    // Opaque: the same pixels without the blending arithmetic.
+    if (c.a == 255)
+        SDL_SetRenderDrawBlendMode(_renderer.get(), SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(_renderer.get(), &rect);
+    if (c.a == 255)
+        SDL_SetRenderDrawBlendMode(_renderer.get(), SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::DrawFan(SDL_Texture* texture, const Rect& pixels, const std::vector<Vec2>& uv, Color tint,
@@ -196,6 +378,7 @@ void SdlRenderer::DrawFan(SDL_Texture* texture, const Rect& pixels, const std::v
         // Vertex colours carry the tint; the texture's own modulation must not apply it twice.
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
     SDL_RenderGeometry(_renderer.get(), texture, _vertices.data(), static_cast<int>(_vertices.size()), nullptr, 0);
 }
@@ -223,10 +406,9 @@ void SdlRenderer::DrawRadial(SDL_Texture* texture, const Rect& pixels, Color tin
     DrawFan(texture, pixels, _polygon, tint, rotationDegrees);
 }
 
-void SdlRenderer::DrawImage(std::string_view sprite, const Rect& pixels, Color tint, const FillSpec& fill,
-                            float rotationDegrees)
+void SdlRenderer::ExecuteImage(std::string_view sprite, const Rect& pixels, Color tint, const FillSpec& fill,
+                               float rotationDegrees)
 {
-    ++_draws;
     if (tint.a <= 0 || pixels.width <= 0 || pixels.height <= 0 || !BeginDraw() || !IsVisible(pixels, rotationDegrees))
         return;
     const float amount = fill.Method == FillMethod::None ? 1.0f : Clamp01(fill.Amount);
@@ -271,6 +453,7 @@ void SdlRenderer::DrawImage(std::string_view sprite, const Rect& pixels, Color t
     const SDL_Color c = ToSdl(tint);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
+    SetBlending(*image, c.a);
     const auto texels = [](float t, int size) { return static_cast<int>(std::lround(t * static_cast<float>(size))); };
     SDL_Rect src{texels(u0, image->Width), texels(v0, image->Height), 0, 0};
     src.w = std::max(1, texels(u1, image->Width) - src.x);
@@ -284,8 +467,8 @@ void SdlRenderer::DrawImage(std::string_view sprite, const Rect& pixels, Color t
     }
 }
 
-void SdlRenderer::DrawImageFlipped(std::string_view sprite, const Rect& pixels, Color tint, float rotationDegrees,
-                                   bool flipX, bool flipY)
+void SdlRenderer::ExecuteFlippedImage(std::string_view sprite, const Rect& pixels, Color tint, float rotationDegrees,
+                                      bool flipX, bool flipY)
 {
     const CachedTexture* image = nullptr;
     if ((flipX || flipY) && !sprite.empty() && tint.a > 0 && pixels.width > 0 && pixels.height > 0 && BeginDraw()
@@ -293,14 +476,14 @@ void SdlRenderer::DrawImageFlipped(std::string_view sprite, const Rect& pixels, 
         image = _sprites.Get(sprite, pixels.Size());
     if (!image || !image->Texture) {
         // Nothing to mirror: a flat rectangle (missing art) looks the same either way round.
-        DrawImage(sprite, pixels, tint, FillSpec{}, rotationDegrees);
+        ExecuteImage(sprite, pixels, tint, FillSpec{}, rotationDegrees);
         return;
     }
-    ++_draws;
     SDL_Texture* texture = image->Texture.get();
     const SDL_Color c = ToSdl(tint);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
+    SetBlending(*image, c.a);
     const SDL_FRect dst{pixels.x, pixels.y, pixels.width, pixels.height};
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     // SDL mirrors inside the destination first and then turns clockwise (y down) about its centre.
@@ -308,16 +491,14 @@ void SdlRenderer::DrawImageFlipped(std::string_view sprite, const Rect& pixels, 
                       static_cast<SDL_RendererFlip>(flip));
 }
 
-void SdlRenderer::DrawText(std::string_view utf8, const Rect& pixels, const TextStyle& style)
+const CachedTexture* SdlRenderer::TextTexture(std::string_view utf8, const Rect& pixels, const TextStyle& style,
+                                              SDL_FRect& dst)
 {
-    ++_draws;
-    if (utf8.empty() || style.Tint.a <= 0 || !BeginDraw())
-        return;
     const int wrapWidth = style.Wrap ? std::max(1, static_cast<int>(std::lround(pixels.width))) : 0;
     const CachedTexture* text =
         _text.Get(utf8, TextCache::PixelSize(style.Size), style.Bold, wrapWidth, style.Horizontal);
     if (!text)
-        return;
+        return nullptr;
     const float width = static_cast<float>(text->Width);
     const float height = static_cast<float>(text->Height);
     float x = pixels.x;
@@ -331,7 +512,18 @@ void SdlRenderer::DrawText(std::string_view utf8, const Rect& pixels, const Text
     else if (style.Vertical == VerticalAlign::Bottom)
         y += pixels.height - height;
     // Whole pixels keep glyphs crisp: the texture is drawn at its own size.
-    const SDL_FRect dst{std::round(x), std::round(y), width, height};
+    dst = SDL_FRect{std::round(x), std::round(y), width, height};
+    return text;
+}
+
+void SdlRenderer::ExecuteText(std::string_view utf8, const Rect& pixels, const TextStyle& style)
+{
+    if (utf8.empty() || style.Tint.a <= 0 || !BeginDraw())
+        return;
+    SDL_FRect dst;
+    const CachedTexture* text = TextTexture(utf8, pixels, style, dst);
+    if (!text)
+        return;
     if (!IsVisible({dst.x, dst.y, dst.w, dst.h}, 0))
         return;
     const SDL_Color c = ToSdl(style.Tint);
@@ -347,36 +539,65 @@ Vec2 SdlRenderer::MeasureText(std::string_view utf8, float size, bool bold)
 
 void SdlRenderer::Present()
 {
-    SDL_Renderer* renderer = _renderer.get();
-    SDL_SetRenderTarget(renderer, nullptr);
-    _frameBound = false;
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    if (_frame) {
-        SDL_RenderCopy(renderer, _frame.get(), nullptr, nullptr);
-        _framePresented = true;
+    const bool unchanged = _recording.Begun() && !_redraw && _recording.SameAs(_shown) && _outputSize == _shownSize;
+    if (_recording.Begun() && !unchanged) {
+        _shown.Swap(_recording);
+        _shownSize = _outputSize;
+        _redraw = false;
+        ++_framesDrawn;
+        ShowFrame();
+    } else if (_recording.Begun()) {
+        // The same picture as the one on show: nothing to draw and nothing to present, the
+        // window keeps showing it.
+        ++_framesKept;
+        if (_reshow)
+            ShowFrame();
+    } else if (_shown.Begun()) {
+        ShowFrame();
     }
-    SDL_RenderPresent(renderer);
+    _recording.Forget();
     RefreshOutputSize();
+}
+
+void SdlRenderer::ShowFrame()
+{
+    // Straight into the window: a window's pixels after presenting are undefined, so a
+    // screenshot draws the frame again (SaveFrame), and an uncovered window gets it drawn again.
+    _reshow = false;
+    Replay(_shown);
+    _targetReady = false;
+    SDL_RenderPresent(_renderer.get());
 }
 
 bool SdlRenderer::SaveFrame(const std::filesystem::path& file, std::string* error)
 {
-    if (!_frame || !_framePresented) {
+    if (!_shown.Begun()) {
         SetError(error, "no frame has been presented yet");
+        return false;
+    }
+    // The frame on show, drawn again into a texture (the same calls give the same pixels).
+    _drawingShot = true;
+    _targetReady = false;
+    Replay(_shown);
+    _drawingShot = false;
+    _targetReady = false;
+    if (!_frame) {
+        SDL_SetRenderTarget(_renderer.get(), nullptr);
+        SetError(error, std::string("cannot make the screenshot's texture: ") + SDL_GetError());
         return false;
     }
     SurfaceHandle pixels(SDL_CreateRGBSurfaceWithFormat(0, _frameWidth, _frameHeight, 24, SDL_PIXELFORMAT_RGB24));
     if (!pixels) {
+        SDL_SetRenderTarget(_renderer.get(), nullptr);
         SetError(error, std::string("cannot allocate the screenshot: ") + SDL_GetError());
         return false;
     }
     SDL_Renderer* renderer = _renderer.get();
-    const bool wasBound = _frameBound;
-    SDL_SetRenderTarget(renderer, _frame.get());
     const int read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, pixels->pixels, pixels->pitch);
-    if (!wasBound)
-        SDL_SetRenderTarget(renderer, nullptr);
+    SDL_SetRenderTarget(renderer, nullptr);
+    // The texture is a screenshot's only: drawing goes to the window.
+    _frame.reset();
+    _frameWidth = _frameHeight = 0;
     if (read != 0) {
         SetError(error, std::string("cannot read the frame back: ") + SDL_GetError());
         return false;

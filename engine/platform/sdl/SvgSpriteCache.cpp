@@ -19,6 +19,25 @@ constexpr int SmallestRaster = 8;
 constexpr int LargestRaster = 4096;
 constexpr std::size_t MaxRasters = 4096;
 
+/// Whether every pixel of a 32-bit surface with an alpha channel has full alpha.
+bool IsOpaque(SDL_Surface& surface)
+{
+    const SDL_PixelFormat* format = surface.format;
+    if (!format || format->BytesPerPixel != 4 || format->Amask == 0 || SDL_LockSurface(&surface) != 0)
+        return false;
+    bool opaque = true;
+    for (int y = 0; y < surface.h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+        for (int x = 0; x < surface.w; ++x)
+            if ((row[x] & format->Amask) != format->Amask) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(&surface);
+    return opaque;
+}
+
 } // namespace
 
 SvgSpriteCache::SvgSpriteCache(SDL_Renderer* renderer, std::filesystem::path folder, std::size_t budgetBytes)
@@ -107,7 +126,8 @@ const CachedTexture* SvgSpriteCache::Get(std::string_view name, Vec2 pixelSize)
         return nullptr;
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-    return _textures.Insert(_key, CachedTexture{std::move(texture), raster->w, raster->h});
+    const bool opaque = IsOpaque(*raster);
+    return _textures.Insert(_key, CachedTexture{std::move(texture), raster->w, raster->h, opaque});
 }
 
 void SvgSpriteCache::ClearTextures() { _textures.Clear(); }

@@ -23,6 +23,9 @@ public:
     /// has no usable file. The first failure for a name is logged as a warning, later ones are
     /// silent. The pointer stays valid until the next Get or Clear.
     const CachedTexture* Get(std::string_view name, Vec2 pixelSize);
+    /// Reads the sprite's file (once), reporting a missing or broken one as Get does, without
+    /// rasterising it.
+    void Prepare(std::string_view name) { Load(name); }
     /// Drops every texture (after the renderer lost them); the SVG sources stay loaded.
     void ClearTextures();
 

@@ -16,6 +16,7 @@ struct CachedTexture {
     TextureHandle Texture;
     int Width = 0;
     int Height = 0;
+    bool Opaque = false; ///< every texel has full alpha
 };
 
 /// Textures by key, dropping the least recently used ones beyond an entry count or a byte budget,

@@ -208,3 +208,15 @@ TEST(GameHost, RestoreBackupListsTheBackupsAndPutsOneBack)
         << restored.Output;
     EXPECT_EQ(engine::SettingsStore::Open(data.Path() / "settings.db")->GetInt("Probe"), 1);
 }
+
+TEST(GameHost, QuitAfterIsForTheWindowOnly)
+{
+    test::TempDir data;
+    for (const char* arguments : {"--headless --frames 1 --quit-after 1", "--screenshot out.png --after 1 --quit-after 1",
+                                  "--quit-after -1", "--quit-after nan"}) {
+        SCOPED_TRACE(arguments);
+        const GameRun run = RunGame(std::string(arguments) + " --data-dir " + Quoted(data.Path()));
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_NE(run.Output.find("--quit-after"), std::string::npos) << run.Output;
+    }
+}

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <stdexcept>
+#include <vector>
 
 using namespace civic;
 using namespace civic::engine;
@@ -76,4 +79,36 @@ TEST(AnimationState, ComponentAdvancesInScaledTime)
     app->StepFrames(31);
     EXPECT_TRUE(anim.AnimationState().GetCurrent(0)->IsComplete());
     EXPECT_NEAR(anim.CurrentPose().Alpha, 0.0f, 1e-4);
+}
+
+TEST(AnimationState, LoopsEndOnTheFrameTheWholeNumberOfPlayThroughsGoesUp)
+{
+    // The rule, step for step: a play-through ends in the step where floor(time / duration) grows.
+    std::mt19937 rng(31337);
+    for (int round = 0; round < 40; ++round) {
+        auto data = std::make_shared<SkeletonData>();
+        data->Name = "spin";
+        const float duration = std::uniform_real_distribution(0.05f, 3.0f)(rng);
+        data->Animations = {{"SPIN", duration, AnimationLook::Bob, 0.05f, 1, Color::White()}};
+        AnimationState state(data);
+        std::vector<int> ends;
+        int step = 0;
+        state.SetAnimation(0, "SPIN", true)->Complete() += [&](TrackEntry&) { ends.push_back(step); };
+        std::vector<int> expected;
+        float time = 0;
+        for (step = 0; step < 2000; ++step) {
+            // Mostly frame steps; now and then one far longer, or none at all.
+            float dt = std::uniform_real_distribution(0.0f, 1.0f / 20)(rng);
+            if (step % 97 == 0)
+                dt = std::uniform_real_distribution(0.0f, 3 * duration)(rng);
+            if (step % 89 == 0)
+                dt = 0;
+            const float before = time;
+            time += dt;
+            if (std::floor(time / duration) > std::floor(before / duration))
+                expected.push_back(step);
+            state.Update(dt);
+        }
+        ASSERT_EQ(ends, expected) << "duration " << duration;
+    }
 }

@@ -2,11 +2,14 @@
 
 #include "engine/Application.hpp"
 #include "engine/tween/TweenSystem.hpp"
+#include "engine/tween/ValueTweenCore.hpp"
 #include "engine/tween/Tweens.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -429,4 +432,50 @@ TEST_F(Tweening, AwaitingOwnerDestroyedIsNeverResumed)
     Run(8);
     EXPECT_EQ(value, 1);
     EXPECT_EQ(App().RunningCoroutineCount(), 0);
+}
+
+TEST(TweenCore, SteppedLoopsShowWhatAJumpToTheSameTimeShows)
+{
+    // Stepping reuses the last loop split where it cannot differ; a fresh tween sent straight to
+    // the same playhead works it out from nothing. Both must show the same value, bit for bit.
+    std::mt19937 rng(4242);
+    for (LoopType loops : {LoopType::Yoyo, LoopType::Restart, LoopType::Incremental}) {
+        const float duration = std::uniform_real_distribution(0.1f, 2.0f)(rng);
+        auto make = [&](float& value) {
+            auto core = std::make_shared<engine::ValueTweenCore<float>>([&value] { return value; },
+                                                                        [&value](float v) { value = v; }, 10.0f, duration);
+            core->SetEase(Ease::InOutSine, engine::DefaultOvershoot, 0);
+            core->SetDelay(0.3f);
+            core->SetLoops(-1, loops);
+            return core;
+        };
+        float stepped = 0;
+        auto walker = make(stepped);
+        double playhead = 0;
+        for (int frame = 0; frame < 800; ++frame) {
+            double dt = std::uniform_real_distribution(0.0, 0.1)(rng);
+            if (frame % 113 == 0)
+                dt = std::uniform_real_distribution(0.0, 3.0 * duration)(rng); // past several loops at once
+            walker->Advance(dt);
+            playhead += dt;
+            float jumped = 0;
+            auto jumper = make(jumped);
+            jumper->GotoTime(playhead);
+            ASSERT_EQ(std::memcmp(&stepped, &jumped, sizeof stepped), 0)
+                << "frame " << frame << ": " << stepped << " vs " << jumped;
+        }
+    }
+}
+
+TEST_F(Tweening, ATweenKilledByAnotherOnesCallbackIsDroppedByTheEndOfThePass)
+{
+    auto& system = *App().GetSystem<engine::TweenSystem>();
+    float a = 0;
+    float b = 0;
+    Tween later = Linear(b, 1, 10);
+    Linear(a, 1, 10).OnUpdate([&] { later.Kill(false); });
+    // The victim was made first: the pass has passed it when the killer's callback runs.
+    Run(2);
+    EXPECT_FALSE(later.IsActive());
+    EXPECT_EQ(system.Count(), 1);
 }

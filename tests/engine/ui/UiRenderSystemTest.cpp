@@ -1,5 +1,8 @@
 #include "engine/ui/UiRenderSystem.hpp"
 
+#include "engine/camera/Camera.hpp"
+#include "engine/platform/headless/HeadlessPlatform.hpp"
+
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
@@ -274,5 +277,68 @@ TEST_F(UiDrawing, ButtonTintsItsGraphicByState)
     ExpectColor(tint(), Color{0.5f, 1, 1, 1} * colors.DisabledColor);
 }
 
+TEST_F(UiDrawing, TheCanvasOrderFollowsReparentingAndCamerasAfterItWasWorkedOut)
+{
+    Canvas& nested = CreateCanvas(App(), "Nested", 5);
+    Sprite(*nested.GetRectTransform(), "nested");
+    Canvas& world = CreateCanvas(App(), "World");
+    world.SetRenderMode(CanvasRenderMode::WorldSpace);
+    Sprite(*world.GetRectTransform(), "world");
+    Sprite(root, "root");
+    Frames(1);
+    EXPECT_EQ(Recorder().Names(), (std::vector<std::string>{"root", "nested"})) << "no camera: no world canvas";
+
+    // Under another canvas it is part of that one's tree, drawn where it sits there.
+    nested.GetTransform().SetParent(&root.GetTransform(), false);
+    auto& camera = App().CreateGameObject("Main Camera").AddComponent<Camera>();
+    camera.SetTag(std::string(Camera::MainCameraTag));
+    Frames(1);
+    // First the camera's background, then the world canvas under the screen's.
+    EXPECT_EQ(Recorder().Names(), (std::vector<std::string>{"", "world", "root", "nested"}));
+
+    camera.SetTag(std::string(Camera::UntaggedTag));
+    Frames(1);
+    EXPECT_EQ(Recorder().Names(), (std::vector<std::string>{"root", "nested"}));
+}
+
+TEST_F(UiDrawing, AButtonMovedUnderAClosedGroupOrGivenAGraphicLaterShowsItByTheNextDraw)
+{
+    Image& closed = Sprite(root, "closed");
+    closed.GetGameObject().AddComponent<CanvasGroup>().SetInteractable(false);
+    Button& button = CreateButton(root, "Buy", "Buy");
+    button.GetComponent<Image>()->SetSprite("button");
+    auto tint = [&] { return Recorder().Find("button")->Tint; };
+    const ColorBlock colors;
+    Frames(1);
+    ExpectColor(tint(), Color::White());
+
+    button.GetTransform().SetParent(&closed.GetTransform(), false);
+    Frames(1);
+    ExpectColor(tint(), colors.DisabledColor);
+
+    // A bare selectable finds its graphic when one comes.
+    auto& bare = CreateRect(root, "Bare");
+    bare.GetGameObject().AddComponent<Button>().SetInteractable(false);
+    Frames(1);
+    bare.GetGameObject().AddComponent<Image>().SetSprite("late");
+    Frames(1);
+    ExpectColor(Recorder().Find("late")->Tint, colors.DisabledColor);
+}
+
 } // namespace
+
+TEST(HeadlessDrawing, TheHeadlessRendererIsNotDrawnInto)
+{
+    ApplicationOptions options;
+    options.InMemorySettings = true;
+    Application app(options, std::make_unique<HeadlessPlatform>());
+    Canvas& canvas = CreateCanvas(app, "Canvas");
+    CreateImage(*canvas.GetRectTransform(), "Image", Color::White(), "image");
+    auto& camera = app.CreateGameObject("Main Camera").AddComponent<Camera>();
+    camera.SetTag(std::string(Camera::MainCameraTag));
+    app.StepFrames(2);
+    auto& headless = static_cast<HeadlessPlatform&>(app.Display()).Headless();
+    EXPECT_EQ(headless.DrawCount(), 0) << "no one sees a headless frame: nothing is drawn";
+}
+
 } // namespace civic::engine

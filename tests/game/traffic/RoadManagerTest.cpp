@@ -327,3 +327,41 @@ TEST_F(RoadManagerTest, GatheringTheTemporarySegmentsAgainForgetsTheOnesNoLonger
 
 } // namespace
 } // namespace civic::game
+
+namespace civic::game {
+namespace {
+
+class RoadGraphChanges : public test::AppTest {
+protected:
+    RoadTestCity city{App()};
+
+    Route Find(RoadSegment* start, RoadSegment* end) const { return Pointers(city.Manager().FindPath(start, end)); }
+};
+
+TEST_F(RoadGraphChanges, ASearchSeesSegmentsDestroyedAndLinksChangedInPlaceSinceTheLast)
+{
+    auto& s = city.Segment({0, 0});
+    auto& shortcut = city.Segment({1, 0});
+    auto& detour = city.Segment({1, 3});
+    auto& e = city.Segment({2, 0});
+    RoadTestCity::Link(s, {&shortcut, &detour});
+    RoadTestCity::Link(shortcut, {&e});
+    RoadTestCity::Link(detour, {&e});
+    city.Register({&s, &shortcut, &detour, &e});
+    EXPECT_EQ(Find(&s, &e), Via({&shortcut, &e}));
+    EXPECT_EQ(city.Manager().FindClosestRoadSegment({1, 0.4f}), &shortcut);
+
+    App().Destroy(&shortcut.GetGameObject());
+    Frames(1);
+    EXPECT_EQ(Find(&s, &e), Via({&detour, &e})) << "the destroyed segment's link reads empty";
+    EXPECT_EQ(city.Manager().FindClosestRoadSegment({1, 0.4f}), &s) << "and it is no longer the nearest";
+
+    // Changed through the list handed out, between two searches.
+    auto& direct = city.Segment({1, -1});
+    RoadTestCity::Link(direct, {&e});
+    s.Neighbors().emplace_back(&direct);
+    EXPECT_EQ(Find(&s, &e), Via({&direct, &e}));
+}
+
+} // namespace
+} // namespace civic::game
