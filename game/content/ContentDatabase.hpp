@@ -1,6 +1,9 @@
 #pragma once
 
 #include "game/cards/AbilityDescriptionConfig.hpp"
+#include "game/cards/CardConfig.hpp"
+#include "game/cards/CardHolder.hpp"
+#include "game/chapters/SceneUpgradeBook.hpp"
 #include "game/cards/FractionConfig.hpp"
 #include "game/content/CityMap.hpp"
 #include "game/content/MediaContent.hpp"
@@ -9,6 +12,7 @@
 #include "game/upgrades/UpgradesItemDataContainer.hpp"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,11 +50,18 @@ struct ContentDatabase {
     /// In file order.
     std::vector<UpgradeCatalogue> UpgradeCatalogues;
     MediaContent Media;
+    /// The card types of the vaults, in file order (empty without cards.json).
+    std::vector<NamedAsset<const CardConfig>> Cards;
+    /// The collection of a new player.
+    std::vector<CardHolder> StartupCards;
+    /// The scene-upgrade book; none without chapters.json.
+    std::optional<SceneUpgradeBook> Chapters;
 
     /// None for an unknown id.
     std::shared_ptr<const FractionConfig> FindFraction(std::string_view id) const;
     std::shared_ptr<const StationData> FindStation(std::string_view id) const;
     std::shared_ptr<const UpgradeItemData> FindUpgrade(std::string_view id) const;
+    std::shared_ptr<const CardConfig> FindCard(std::string_view id) const;
     /// The catalogue the zone named `zoneName` refers to; none when it has none.
     std::shared_ptr<UpgradesItemDataContainer> FindUpgradesContainerOfZone(std::string_view zoneName) const;
 };

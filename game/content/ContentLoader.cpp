@@ -2,6 +2,8 @@
 
 #include "engine/Files.hpp"
 #include "game/content/AbilitiesContentLoader.hpp"
+#include "game/content/CardsContentLoader.hpp"
+#include "game/content/ChaptersContentLoader.hpp"
 #include "game/content/CityContentLoader.hpp"
 #include "game/content/ContentErrors.hpp"
 #include "game/content/ContentLoadContext.hpp"
@@ -72,10 +74,12 @@ LoadResult ContentLoader::LoadFolder(const std::filesystem::path& folder, const 
     }
     if (!result.Errors.empty())
         return result;
-    // The media files may be left out of a folder; one that is there must be readable.
-    const std::array<std::pair<std::string_view, std::optional<std::string>*>, 2> media = {{
+    // The media and mini-game files may be left out of a folder; one that is there must be readable.
+    const std::array<std::pair<std::string_view, std::optional<std::string>*>, 4> media = {{
         {MediaContentLoader::AudioFile, &texts.Audio},
         {MediaContentLoader::VideosFile, &texts.Videos},
+        {CardsContentLoader::File, &texts.Cards},
+        {ChaptersContentLoader::File, &texts.Chapters},
     }};
     for (const auto& [name, text] : media) {
         std::error_code exists;
@@ -104,6 +108,8 @@ LoadResult ContentLoader::Parse(const ContentTexts& texts)
         auto upgrades = ParseDocument(UpgradesContentLoader::File, texts.Upgrades, errors);
         auto audio = texts.Audio ? ParseDocument(MediaContentLoader::AudioFile, texts.Audio, errors) : std::nullopt;
         auto videos = texts.Videos ? ParseDocument(MediaContentLoader::VideosFile, texts.Videos, errors) : std::nullopt;
+        auto cards = texts.Cards ? ParseDocument(CardsContentLoader::File, texts.Cards, errors) : std::nullopt;
+        auto chapters = texts.Chapters ? ParseDocument(ChaptersContentLoader::File, texts.Chapters, errors) : std::nullopt;
         // Later files refer to earlier ones; with a file unreadable, every reference into it would
         // be reported as well and bury the one line that matters.
         if (!errors.Empty()) {
@@ -119,6 +125,10 @@ LoadResult ContentLoader::Parse(const ContentTexts& texts)
         TaskContentLoader::Load(*tasks, context);
         UpgradesContentLoader::Load(*upgrades, context);
         MediaContentLoader::Load(audio ? &*audio : nullptr, videos ? &*videos : nullptr, database, errors);
+        if (cards)
+            CardsContentLoader::Load(*cards, context);
+        if (chapters)
+            ChaptersContentLoader::Load(*chapters, context);
         if (errors.Empty())
             result.Database = std::move(database);
     } catch (const std::exception& e) {

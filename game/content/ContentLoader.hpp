@@ -22,7 +22,8 @@ struct LoadResult {
 };
 
 /// The texts of the content files; a file left empty (nothing, not "") counts as missing. The two
-/// media files are optional: left empty, the game has no sounds, resp. no films.
+/// media files are optional: left empty, the game has no sounds, resp. no films. So are the cards
+/// and the chapters: without them the vaults, resp. the scene-upgrade book, are not built.
 struct ContentTexts {
     std::optional<std::string> Fractions;
     std::optional<std::string> Abilities;
@@ -32,6 +33,8 @@ struct ContentTexts {
     std::optional<std::string> Upgrades;
     std::optional<std::string> Audio = std::nullopt;
     std::optional<std::string> Videos = std::nullopt;
+    std::optional<std::string> Cards = std::nullopt;
+    std::optional<std::string> Chapters = std::nullopt;
 };
 
 /// Reads and validates a content folder: the design data (fractions, ability texts, stations), the
@@ -42,7 +45,7 @@ struct ContentTexts {
 ///
 /// Each file has a loader of its own (FractionsContentLoader, AbilitiesContentLoader,
 /// StationsContentLoader, CityContentLoader, TaskContentLoader, UpgradesContentLoader,
-/// MediaContentLoader), which says what it checks beyond well-formed JSON with the expected fields
+/// MediaContentLoader, CardsContentLoader, ChaptersContentLoader), which says what it checks beyond well-formed JSON with the expected fields
 /// and types (unknown fields are errors too, to catch misspelt names). They run in that order, since
 /// later files refer to earlier ones, and share one ContentLoadContext: GUIDs are 32 lowercase
 /// hexadecimal digits and unique across all files.

@@ -15,6 +15,14 @@ enum class ActionRefusal {
     NotBought,
     AtMaxLevel,
     NotEnoughCash,
+    NotEnoughGems,
+    NotEnoughStars,
+    /// The card, element or crate the action names is not (or no longer) there.
+    NotFound,
+    /// Another action of the same panel is still running (an unlock's animation).
+    Busy,
+    /// Already unlocked, opened or cleared.
+    AlreadyDone,
     /// Not offered right now (an upgrade not in the shop, an area not offered yet).
     NotOffered,
     /// A task that is not completed, or already claimed.
@@ -43,6 +51,11 @@ constexpr std::string_view RefusalText(ActionRefusal refusal)
     case ActionRefusal::NotBought: return "not bought";
     case ActionRefusal::AtMaxLevel: return "at maximum level";
     case ActionRefusal::NotEnoughCash: return "not enough cash";
+    case ActionRefusal::NotEnoughGems: return "not enough gems";
+    case ActionRefusal::NotEnoughStars: return "not enough stars";
+    case ActionRefusal::NotFound: return "not found";
+    case ActionRefusal::Busy: return "busy";
+    case ActionRefusal::AlreadyDone: return "already done";
     case ActionRefusal::NotOffered: return "not offered";
     case ActionRefusal::NotClaimable: return "not claimable";
     }

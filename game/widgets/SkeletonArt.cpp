@@ -29,4 +29,14 @@ void PlayArtAnimation(engine::SkeletonAnimation& art, std::string_view name, boo
     art.AnimationState().SetAnimation(0, name, loop);
 }
 
+engine::Task<> PlayArtAnimationOnceAsync(engine::Ref<engine::SkeletonAnimation> art, std::string name)
+{
+    if (!art || !art->AnimationState().SetAnimation(0, name, false))
+        co_return;
+    co_await engine::Until([art, name] {
+        const engine::TrackEntry* current = art ? art->AnimationState().GetCurrent(0) : nullptr;
+        return !current || current->AnimationName() != name || current->IsComplete();
+    });
+}
+
 } // namespace civic::game

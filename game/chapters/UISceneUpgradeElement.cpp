@@ -1,0 +1,74 @@
+#include "game/chapters/UISceneUpgradeElement.hpp"
+
+#include "engine/GameObject.hpp"
+#include "engine/tween/UiTweens.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+
+namespace civic::game {
+
+void UISceneUpgradeElement::SetElements(Elements elements)
+{
+    _elements = std::move(elements);
+    if (_elements.Button)
+        _elements.Button->OnClick().Add(engine::Delegate<void()>(this, &UISceneUpgradeElement::OnClick));
+}
+
+void UISceneUpgradeElement::OnClick() { _upgradeRequested(*this); }
+
+void UISceneUpgradeElement::SetButtonShown(bool shown)
+{
+    if (_elements.Button) {
+        _elements.Button->GetGameObject().SetActive(shown);
+        _elements.Button->SetInteractable(shown);
+    }
+    if (_elements.ButtonImage)
+        _elements.ButtonImage->SetColor(_elements.ButtonImage->GetColor().WithAlpha(1));
+}
+
+void UISceneUpgradeElement::Show()
+{
+    _locked = false;
+    if (_elements.Image) {
+        _elements.Image->SetEnabled(true);
+        _elements.Image->SetColor(_elements.Image->GetColor().WithAlpha(1));
+    }
+    SetButtonShown(false);
+}
+
+void UISceneUpgradeElement::Hide()
+{
+    _locked = true;
+    if (_elements.Image)
+        _elements.Image->SetEnabled(false);
+    SetButtonShown(true);
+}
+
+engine::Task<> UISceneUpgradeElement::HideButtonAsync()
+{
+    if (_elements.Button)
+        _elements.Button->SetInteractable(false);
+    if (_elements.ButtonImage)
+        co_await engine::DOFade(*_elements.ButtonImage, 0, FadeDuration).AwaitCompletion();
+}
+
+engine::Task<> UISceneUpgradeElement::ShowButtonAsync()
+{
+    if (_elements.ButtonImage)
+        co_await engine::DOFade(*_elements.ButtonImage, 1, FadeDuration).AwaitCompletion();
+    if (_elements.Button && _locked)
+        _elements.Button->SetInteractable(true);
+}
+
+engine::Task<> UISceneUpgradeElement::PlayShowAnimation()
+{
+    _locked = false;
+    if (engine::Image* image = _elements.Image.Get()) {
+        image->SetEnabled(true);
+        image->SetColor(image->GetColor().WithAlpha(0));
+        co_await engine::DOFade(*image, 1, FadeDuration).AwaitCompletion();
+    }
+    SetButtonShown(false);
+}
+
+} // namespace civic::game
