@@ -48,14 +48,19 @@ engine::Task<> UISceneUpgradeElement::HideButtonAsync()
 {
     if (_elements.Button)
         _elements.Button->SetInteractable(false);
-    if (_elements.ButtonImage)
-        co_await engine::DOFade(*_elements.ButtonImage, 0, FadeDuration).AwaitCompletion();
+    // Named: GCC 12 destroys non-trivial temporaries of a co_await expression twice.
+    if (_elements.ButtonImage) {
+        engine::TweenAwaiter faded = engine::DOFade(*_elements.ButtonImage, 0, FadeDuration).AwaitCompletion();
+        co_await faded;
+    }
 }
 
 engine::Task<> UISceneUpgradeElement::ShowButtonAsync()
 {
-    if (_elements.ButtonImage)
-        co_await engine::DOFade(*_elements.ButtonImage, 1, FadeDuration).AwaitCompletion();
+    if (_elements.ButtonImage) {
+        engine::TweenAwaiter shown = engine::DOFade(*_elements.ButtonImage, 1, FadeDuration).AwaitCompletion();
+        co_await shown;
+    }
     if (_elements.Button && _locked)
         _elements.Button->SetInteractable(true);
 }
@@ -66,7 +71,8 @@ engine::Task<> UISceneUpgradeElement::PlayShowAnimation()
     if (engine::Image* image = _elements.Image.Get()) {
         image->SetEnabled(true);
         image->SetColor(image->GetColor().WithAlpha(0));
-        co_await engine::DOFade(*image, 1, FadeDuration).AwaitCompletion();
+        engine::TweenAwaiter shown = engine::DOFade(*image, 1, FadeDuration).AwaitCompletion();
+        co_await shown;
     }
     SetButtonShown(false);
 }

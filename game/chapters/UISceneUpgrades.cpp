@@ -274,10 +274,12 @@ engine::Task<> UISceneUpgrades::PlayUnlockAsync(engine::Ref<UISceneUpgradeElemen
     auto left = std::make_shared<int>(static_cast<int>(locked.size()));
     for (const auto& other : locked)
         other->StartCoroutine(CountOff(other->HideButtonAsync(), left));
-    co_await engine::Until([left, locked] {
+    // Named awaiters here: GCC 12 destroys non-trivial temporaries of a co_await expression twice.
+    engine::WaitAwaiter buttonsHidden = engine::Until([left, locked] {
         // An element gone with its coroutine would never count off.
         return *left <= 0 || std::any_of(locked.begin(), locked.end(), [](const auto& e) { return !e; });
     });
+    co_await buttonsHidden;
 
     if (element)
         co_await element->PlayShowAnimation();
@@ -315,14 +317,16 @@ engine::Task<> UISceneUpgrades::ShowFinalScreenAsync()
         screen->SetBlocksRaycasts(true);
         if (_elements.FinalScreenGraphic)
             _elements.FinalScreenGraphic->AnimationState().SetAnimation(0, AppearAnimation, false);
-        co_await engine::DOFade(*screen, 1, FinalScreenFadeDuration).AwaitCompletion();
+        engine::TweenAwaiter shown = engine::DOFade(*screen, 1, FinalScreenFadeDuration).AwaitCompletion();
+        co_await shown;
     }
     if (engine::SkeletonAnimation* graphic = _elements.FinalScreenGraphic.Get()) {
         engine::Ref<engine::SkeletonAnimation> art = graphic;
-        co_await engine::Until([art] {
+        engine::WaitAwaiter appeared = engine::Until([art] {
             const engine::TrackEntry* current = art ? art->AnimationState().GetCurrent(0) : nullptr;
             return !current || current->AnimationName() != AppearAnimation || current->IsComplete();
         });
+        co_await appeared;
         if (art)
             PlayArtAnimation(*art, IdleAnimation, true);
     }

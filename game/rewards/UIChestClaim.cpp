@@ -38,7 +38,9 @@ engine::Task<> UIChestClaim::PlayRewardAnimationAsync(int count)
     if (engine::RectTransform* star = _elements.Star.Get()) {
         star->SetAnchoredPosition({0, 0});
         star->GetGameObject().SetActive(true);
-        co_await engine::DOMove(*star, GetTransform().Position(), StarFlightDuration).AwaitCompletion();
+        // Named: GCC 12 destroys non-trivial temporaries of a co_await expression twice.
+        engine::TweenAwaiter landed = engine::DOMove(*star, GetTransform().Position(), StarFlightDuration).AwaitCompletion();
+        co_await landed;
     }
     if (_elements.AudioSource)
         _elements.AudioSource->Play();

@@ -57,7 +57,9 @@ engine::Sequence UIRewardAnimation::BuildSequence(double startMoney, double addM
 engine::Task<> UIRewardAnimation::PlayRewardAnimationAsync(double startMoney, double addMoney,
                                                            engine::Ref<CurrencyItemUI> uiCoins)
 {
-    co_await BuildSequence(startMoney, addMoney, uiCoins.Get()).AwaitCompletion();
+    // Named: GCC 12 destroys non-trivial temporaries of a co_await expression twice.
+    engine::TweenAwaiter ended = BuildSequence(startMoney, addMoney, uiCoins.Get()).AwaitCompletion();
+    co_await ended;
     if (_elements.CoinsCanvasGroup)
         _elements.CoinsCanvasGroup->SetAlpha(0);
 }

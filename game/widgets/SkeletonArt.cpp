@@ -4,6 +4,7 @@
 #include "engine/animation/SkeletonAnimation.hpp"
 
 #include <exception>
+#include <memory>
 #include <string>
 
 namespace civic::game {
@@ -33,10 +34,12 @@ engine::Task<> PlayArtAnimationOnceAsync(engine::Ref<engine::SkeletonAnimation> 
 {
     if (!art || !art->AnimationState().SetAnimation(0, name, false))
         co_return;
-    co_await engine::Until([art, name] {
+    // A named awaiter: GCC 12 destroys non-trivial temporaries of a co_await expression twice.
+    engine::WaitAwaiter done = engine::Until([art, name] {
         const engine::TrackEntry* current = art ? art->AnimationState().GetCurrent(0) : nullptr;
         return !current || current->AnimationName() != name || current->IsComplete();
     });
+    co_await done;
 }
 
 } // namespace civic::game
