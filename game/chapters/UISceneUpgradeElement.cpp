@@ -3,6 +3,7 @@
 #include "engine/GameObject.hpp"
 #include "engine/tween/UiTweens.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
 
 namespace civic::game {
@@ -22,8 +23,8 @@ void UISceneUpgradeElement::SetButtonShown(bool shown)
         _elements.Button->GetGameObject().SetActive(shown);
         _elements.Button->SetInteractable(shown);
     }
-    if (_elements.ButtonImage)
-        _elements.ButtonImage->SetColor(_elements.ButtonImage->GetColor().WithAlpha(1));
+    if (_elements.ButtonGroup)
+        _elements.ButtonGroup->SetAlpha(1);
 }
 
 void UISceneUpgradeElement::Show()
@@ -49,16 +50,16 @@ engine::Task<> UISceneUpgradeElement::HideButtonAsync()
     if (_elements.Button)
         _elements.Button->SetInteractable(false);
     // Named: GCC 12 destroys non-trivial temporaries of a co_await expression twice.
-    if (_elements.ButtonImage) {
-        engine::TweenAwaiter faded = engine::DOFade(*_elements.ButtonImage, 0, FadeDuration).AwaitCompletion();
+    if (_elements.ButtonGroup) {
+        engine::TweenAwaiter faded = engine::DOFade(*_elements.ButtonGroup, 0, FadeDuration).AwaitCompletion();
         co_await faded;
     }
 }
 
 engine::Task<> UISceneUpgradeElement::ShowButtonAsync()
 {
-    if (_elements.ButtonImage) {
-        engine::TweenAwaiter shown = engine::DOFade(*_elements.ButtonImage, 1, FadeDuration).AwaitCompletion();
+    if (_elements.ButtonGroup) {
+        engine::TweenAwaiter shown = engine::DOFade(*_elements.ButtonGroup, 1, FadeDuration).AwaitCompletion();
         co_await shown;
     }
     if (_elements.Button && _locked)

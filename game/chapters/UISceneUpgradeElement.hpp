@@ -7,6 +7,7 @@
 
 namespace civic::engine {
 class Button;
+class CanvasGroup;
 class Image;
 } // namespace civic::engine
 
@@ -21,8 +22,8 @@ public:
     struct Elements {
         engine::Ref<engine::Image> Image;
         engine::Ref<engine::Button> Button;
-        /// The buy button's picture, faded while an unlock plays.
-        engine::Ref<engine::Image> ButtonImage;
+        /// On the buy button: fades it, with what is drawn on it, while an unlock plays.
+        engine::Ref<engine::CanvasGroup> ButtonGroup;
         /// In stars.
         int Price = 0;
     };

@@ -300,6 +300,12 @@ engine::Task<> UISceneUpgrades::PlayUnlockAsync(engine::Ref<UISceneUpgradeElemen
 
 engine::Task<> UISceneUpgrades::ShowFinalScreenAsync()
 {
+    // The chest of the seventh star comes first; the chapter's end follows once it is closed.
+    engine::Ref<Chest> chest = _elements.ChestClaim ? _elements.ChestClaim->GetElements().Chest : nullptr;
+    if (chest && chest->IsOpen()) {
+        engine::WaitAwaiter chestClosed = engine::Until([chest] { return !chest || !chest->IsOpen(); });
+        co_await chestClosed;
+    }
     const SceneData* scene = CurrentScene();
     if (!scene)
         co_return;
@@ -375,6 +381,12 @@ void UISceneUpgrades::Save()
     if (!_saver)
         _saver.emplace(App(), SavedDocuments::SceneUpgrades);
     _saver->RequestSave(Serialize(_saveData));
+}
+
+void UISceneUpgrades::Start()
+{
+    if (!_saver)
+        LoadData();
 }
 
 void UISceneUpgrades::OnDisable() { _unlocking = false; }

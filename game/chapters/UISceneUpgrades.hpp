@@ -28,8 +28,8 @@ class UISceneUpgradeElement;
 /// The scene-upgrade book: one chapter (a picture made of elements) at a time, each element bought
 /// with stars. An unlock fades the element in, pays a small cash or gem reward, flies a star into the
 /// chest-claim widget (the seventh opens a chest) and fills the chapter's bar; when every element is
-/// unlocked a final screen shows the chapter's title and description and the next chapter becomes
-/// current. The state lives in "scene_upgrade.json" through the queued document saver. While the
+/// unlocked a final screen (after the chest, once it is closed) shows the chapter's title and
+/// description and the next chapter becomes current. The state lives in "scene_upgrade.json" through the queued document saver. While the
 /// panel is open the hidden-objects clock stands still (the gameplay manager counts it as a pop-up).
 ///
 /// An unlock charges the stars, records the element, pays its reward, grants the chest of a seventh
@@ -102,7 +102,7 @@ public:
     const SaveData& Data() const { return _saveData; }
     UISceneUpgradeElement* ElementToUnlock() const { return _elementToUnlock.Get(); }
 
-    /// Creates the saver and restores the state (see the class comment); once at start.
+    /// Creates the saver and restores the state (see the class comment); at start, before the first Show.
     void LoadData();
     void Show();
     void Hide();
@@ -130,6 +130,8 @@ public:
     static std::string Serialize(const SaveData& data);
 
 protected:
+    /// The book loads when the scene starts, unless someone loaded it already.
+    void Start() override;
     void OnDisable() override;
 
 private:

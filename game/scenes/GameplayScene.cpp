@@ -19,7 +19,10 @@
 #include "game/camera/WorldData.hpp"
 #include "game/camera/WorldMapCameraController.hpp"
 #include "game/camera/WorldMapCameraPinchZoom.hpp"
+#include "game/cards/CardsInventory.hpp"
 #include "game/cards/FractionConfig.hpp"
+#include "game/chapters/UISceneUpgrades.hpp"
+#include "game/rewards/UIVaultsPanel.hpp"
 #include "game/content/ContentDatabase.hpp"
 #include "game/gameplay/GameplayManager.hpp"
 #include "game/offline/WelcomeBackMenu.hpp"
@@ -34,6 +37,8 @@
 #include "game/scenes/GameScenes.hpp"
 #include "game/scenes/GameplayHudLayout.hpp"
 #include "game/scenes/GameplaySceneArt.hpp"
+#include "game/scenes/SceneUpgradesLayout.hpp"
+#include "game/scenes/VaultsLayout.hpp"
 #include "game/widgets/CurrencyExplosionAnimationUI.hpp"
 #include "game/scenes/StationPanelLayout.hpp"
 #include "game/scenes/WelcomeBackLayout.hpp"
@@ -302,6 +307,14 @@ private:
         _pools = &_app.CreateGameObject("ObjectsPoolManager").AddComponent<kit::ObjectsPoolManager>();
         _app.CreateGameObject("CanvasRaycaster").AddComponent<CanvasRaycaster>();
         _app.CreateGameObject("EventSystemIntreruption").AddComponent<EventSystemIntreruption>();
+        if (!_content.Cards.empty()) {
+            auto& inventory = _app.CreateGameObject("CardsInventory").AddComponent<CardsInventory>();
+            std::vector<std::shared_ptr<const CardConfig>> configs;
+            for (const auto& card : _content.Cards)
+                configs.push_back(card.Asset);
+            inventory.SetCardConfigs(std::move(configs));
+            inventory.SetStartupCards(_content.StartupCards);
+        }
     }
 
     void BuildCamera()
@@ -583,6 +596,11 @@ private:
         _tasks = TaskPanelLayout::Build(_app, canvas, _content.Tasks,
                                         Skeleton(_app, GameplaySceneArt::TaskRewardSkeleton));
         AudioVideoLayout::Build(_app, canvas, _content.Media, *_gameplay);
+        if (!_content.Cards.empty())
+            _vaults = &VaultsLayout::Build(_app, canvas, static_cast<int>(_content.Cards.size()),
+                                           _content.AbilityDescriptions);
+        if (_content.Chapters)
+            _sceneUpgrades = SceneUpgradesLayout::Build(_app, canvas, *_content.Chapters, _hud.TopPanel).Panel;
 
         // The station panel is a pop-up standing on the map at its station, so the camera can pan
         // to fit it; its canvas covers the city in reference units scaled down to world units.
@@ -619,6 +637,8 @@ private:
         _gameplay->SetPreviewCamera(_city.Camera.PreviewCameraStart, _city.Camera.PreviewCameraEnd);
         _gameplay->SetStationPanel(_stationPanel);
         _gameplay->SetUpgradesItemMenu(_shop.Menu);
+        _gameplay->SetSceneUpgrades(_sceneUpgrades);
+        _gameplay->SetVaultsPanel(_vaults);
         _gameplay->SetMainWorldData(_worldData);
         _gameplay->SetProgressBar(_hud.LevelProgressBar);
         _gameplay->SetWelcomeBackMenu(_welcomeBackMenu);
@@ -647,6 +667,8 @@ private:
     WelcomeBackMenu* _welcomeBackMenu = nullptr;
     TaskPanelLayout::Built _tasks;
     UpgradesMenuLayout::Built _shop;
+    UIVaultsPanel* _vaults = nullptr;
+    UISceneUpgrades* _sceneUpgrades = nullptr;
     std::shared_ptr<WorldData> _worldData;
     engine::RectTransform* _cityCanvas = nullptr;
     std::vector<UnlockAreaPlacement*> _areas;

@@ -123,7 +123,7 @@ struct Book {
                 auto& image = engine::CreateImage(picture, "Element");
                 auto& element = image.GetGameObject().AddComponent<UISceneUpgradeElement>();
                 auto& button = engine::CreateButton(picture, "Buy", "");
-                element.SetElements({&image, &button, button.GetGameObject().GetComponent<engine::Image>(), price});
+                element.SetElements({&image, &button, &button.GetGameObject().AddComponent<engine::CanvasGroup>(), price});
                 scene.Elements.emplace_back(&element);
             }
             e.Scenes.push_back(std::move(scene));
@@ -206,6 +206,11 @@ TEST_F(UISceneUpgradesTest, TheBarFollowsTheUnlocksAndAFinishedChapterRollsOver)
         App().StepSeconds(2.5);
     }
     const auto& e = book.panel->GetElements();
+    // The chapter's end waits for the chest of its seventh star to be closed.
+    EXPECT_FLOAT_EQ(e.FinalScreen->Alpha(), 0);
+    ASSERT_TRUE(book.chest->IsOpen());
+    book.chest->Hide();
+    App().StepSeconds(1);
     EXPECT_FLOAT_EQ(e.FinalScreen->Alpha(), 1);
     EXPECT_EQ(e.Title->GetText(), "Chapter 1");
     EXPECT_TRUE(e.NewChapter->ActiveSelf());

@@ -1,0 +1,123 @@
+// The scene-upgrade book, its chest and the vaults in the window, drawn with the game's own art; the
+// frames are kept for the documentation when CIVIC_SCREENSHOT_DIR is set.
+#include "support/WindowTestUtil.hpp"
+
+#include "engine/GameObject.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/cards/CardsInventory.hpp"
+#include "game/chapters/UISceneUpgradeElement.hpp"
+#include "game/chapters/UISceneUpgrades.hpp"
+#include "game/economy/Wallets.hpp"
+#include "game/gameplay/GameplayManager.hpp"
+#include "game/rewards/Chest.hpp"
+#include "game/rewards/UIVaultItem.hpp"
+#include "game/rewards/UIVaultsPanel.hpp"
+#include "game/save/SaveManager.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace civic;
+
+namespace {
+
+class ChaptersCardsInWindow : public test::GameWindowTest {
+protected:
+    /// A later launch (no intro film), past the preview pan.
+    void SetUp() override
+    {
+        OpenWindow();
+        ASSERT_TRUE(app);
+        game::SaveManager::SetFirstTimePassed();
+        game::SaveManager::SetTutorialPassed();
+        app->LoadSceneNow(game::GameplaySceneIndex);
+        app->StepSeconds(game::GameplayManager::PreviewCameraDuration + 0.5);
+        book = game::GameplayManager::Instance()->SceneUpgrades();
+        vaults = game::GameplayManager::Instance()->VaultsPanel();
+        ASSERT_TRUE(book && vaults);
+    }
+
+    /// The button named `name`, tapped where it is drawn.
+    void TapButton(const std::string& name)
+    {
+        auto* object = app->Find(name);
+        ASSERT_TRUE(object) << name;
+        Tap(test::ScreenPointOf(*object->GetTransformAs<engine::RectTransform>()));
+    }
+
+    game::UISceneUpgrades* book = nullptr;
+    game::UIVaultsPanel* vaults = nullptr;
+};
+
+TEST_F(ChaptersCardsInWindow, AChapterFillsInWithStarsAndItsSeventhStarOpensTheChest)
+{
+    auto& wallets = *game::Wallets::Instance();
+    wallets.AddStars(30);
+    TapButton("SceneUpgradesButton");
+    ASSERT_TRUE(book->IsOpen());
+    EXPECT_FALSE(game::GameplayManager::Instance()->AreAllPopUpClosed());
+    for (int i : {0, 2, 3}) {
+        book->OnUpgradeRequested(*book->CurrentScene()->Elements[static_cast<std::size_t>(i)]);
+        ASSERT_TRUE(book->Unlock());
+        app->StepSeconds(2.5);
+    }
+    test::KeepScreenshot(*app, "chapter.png");
+
+    // The player taps a price, then the dialog's button.
+    book->OnUpgradeRequested(*book->CurrentScene()->Elements[1]);
+    app->StepSeconds(0.4);
+    test::KeepScreenshot(*app, "chapter-unlock-dialog.png");
+    TapButton("UnlockButton");
+    EXPECT_TRUE(book->IsUnlocking());
+    EXPECT_EQ(book->UnlockedCount(), 4);
+    app->StepSeconds(0.5);
+    test::KeepScreenshot(*app, "chapter-unlock.png");
+    app->StepSeconds(2);
+
+    for (int i : {4, 5, 6}) {
+        book->OnUpgradeRequested(*book->CurrentScene()->Elements[static_cast<std::size_t>(i)]);
+        ASSERT_TRUE(book->Unlock());
+        app->StepSeconds(i == 6 ? 1.6 : 2.5);
+    }
+    auto* chest = app->FindObjectOfType<game::Chest>();
+    ASSERT_TRUE(chest && chest->IsOpen());
+    test::KeepScreenshot(*app, "chest.png");
+    chest->Open();
+    app->StepSeconds(0.3);
+    test::KeepScreenshot(*app, "chest-opening.png");
+    chest->Open();
+    app->StepSeconds(1.2);
+    test::KeepScreenshot(*app, "chest-opened.png");
+    TapButton("CollectButton");
+    EXPECT_FALSE(chest->IsOpen());
+    app->StepSeconds(1.5);
+    test::KeepScreenshot(*app, "chapter-finished.png");
+    EXPECT_FLOAT_EQ(book->GetElements().FinalScreen->Alpha(), 1);
+    TapButton("NewChapter");
+    EXPECT_EQ(book->Data().SceneIndex, 1);
+    app->StepSeconds(0.5);
+    test::KeepScreenshot(*app, "chapter-next.png");
+    TapButton("BackButton");
+    EXPECT_FALSE(book->IsOpen());
+}
+
+TEST_F(ChaptersCardsInWindow, TheVaultsListTheCardsAndSellTheirLevelsForGems)
+{
+    game::Wallets::Instance()->AddGems(40);
+    TapButton("VaultsButton");
+    ASSERT_TRUE(vaults->IsOpen());
+    auto* first = vaults->GetElements().Items[0].Get();
+    ASSERT_TRUE(first && first->Holder());
+    const int level = first->Holder()->Level;
+    first->Upgrade();
+    app->StepSeconds(0.3);
+    test::KeepScreenshot(*app, "vaults.png");
+    EXPECT_EQ(vaults->GetElements().Items[0]->Holder()->Level, level + 1);
+    EXPECT_LT(game::Wallets::Instance()->Gems().Amount(), 40);
+    vaults->Hide();
+    EXPECT_TRUE(game::GameplayManager::Instance()->AreAllPopUpClosed());
+}
+
+} // namespace
