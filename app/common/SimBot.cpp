@@ -198,6 +198,9 @@ void SimBot::Update(double now)
 {
     if (_strategy == SimStrategy::Idle)
         return;
+    // The book and the vaults cover the city: nothing else is pressed while one is open.
+    if (_phase == Phase::Deciding && _collector.Update(now))
+        return;
     switch (_phase) {
     case Phase::Deciding: Decide(now); break;
     case Phase::Acting: Act(now); break;
@@ -236,6 +239,9 @@ void SimBot::Decide(double now)
             return;
         }
     }
+
+    if (_collector.Start(now))
+        return;
 
     if (TakeArea(now, gameplay->CurrencyAmount()))
         return;

@@ -63,6 +63,10 @@ std::string SimReport::Summary(const SimResult& result)
                        result.BoxesOpened);
     out += fmt::format("Shop: {} upgrades bought; areas: {} bought; tasks: {} claimed\n", result.UpgradeItemsBought,
                        result.AreasBought, result.TasksClaimed);
+    out += fmt::format("Book: {} elements unlocked for {:.0f} stars, {} chapters finished, {} chests opened; "
+                       "vaults: {} card levels for {:.0f} gems\n",
+                       result.ChapterElementsUnlocked, result.StarsSpent, result.ChaptersFinished, result.ChestsOpened,
+                       result.CardLevelsBought, result.GemsSpentOnCards);
     if (result.Breaks > 0)
         out += fmt::format("Breaks: {}; welcome-back offers claimed: {} ({} cash)\n", result.Breaks,
                            result.OfflineClaims, game::NumberFormatter::StringFormat(result.OfflineEarned));

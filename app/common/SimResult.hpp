@@ -73,6 +73,13 @@ struct SimResult {
     int UpgradeItemsBought = 0;
     int AreasBought = 0;
     int TasksClaimed = 0;
+    /// The book and the vaults.
+    int ChapterElementsUnlocked = 0;
+    int ChaptersFinished = 0;
+    double StarsSpent = 0;
+    int ChestsOpened = 0;
+    int CardLevelsBought = 0;
+    double GemsSpentOnCards = 0;
     /// Areas and shop upgrades bought, in time order.
     std::vector<SimPurchase> Marked;
     int Warnings = 0;

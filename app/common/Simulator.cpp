@@ -142,6 +142,7 @@ SimResult Simulator::Run()
     result.AreasBought = bot.AreasBought();
     result.UpgradeItemsBought = bot.UpgradeItemsBought();
     result.Marked = bot.Marked();
+    bot.Collector().Fill(result);
 
     recorder.Detach();
     app.SendQuit();

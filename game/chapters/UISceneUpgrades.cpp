@@ -310,14 +310,21 @@ engine::Task<> UISceneUpgrades::ShowFinalScreenAsync()
     if (!scene)
         co_return;
     const bool last = IsLastScene();
-    if (_elements.BackButton)
-        _elements.BackButton->SetActive(last);
-    if (_elements.NewChapter)
-        _elements.NewChapter->SetActive(!last);
     if (_elements.Title)
         _elements.Title->SetText(scene->Title);
     if (_elements.Description)
         _elements.Description->SetText(scene->Description);
+    // The next chapter is current before the screen shows, so the new-chapter control can never
+    // lay out the finished one again.
+    if (!last) {
+        ++_saveData.SceneIndex;
+        _saveData.Unlocked.clear();
+        Save();
+    }
+    if (_elements.BackButton)
+        _elements.BackButton->SetActive(last);
+    if (_elements.NewChapter)
+        _elements.NewChapter->SetActive(!last);
     if (engine::CanvasGroup* screen = _elements.FinalScreen.Get()) {
         screen->SetInteractable(true);
         screen->SetBlocksRaycasts(true);
@@ -335,11 +342,6 @@ engine::Task<> UISceneUpgrades::ShowFinalScreenAsync()
         co_await appeared;
         if (art)
             PlayArtAnimation(*art, IdleAnimation, true);
-    }
-    if (!last) {
-        ++_saveData.SceneIndex;
-        _saveData.Unlocked.clear();
-        Save();
     }
 }
 

@@ -35,7 +35,8 @@ class UISceneUpgradeElement;
 /// An unlock charges the stars, records the element, pays its reward, grants the chest of a seventh
 /// star and saves, all in the step that accepted the tap; only then do the animations play. A game
 /// killed during them has lost nothing and pays nothing twice: the finished chapter it saved moves on
-/// to the next at load. One unlock runs at a time: the dialog stops taking taps when pressed, and
+/// to the next at load, and the final screen makes the next chapter current (and saves it) as it
+/// begins to show. One unlock runs at a time: the dialog stops taking taps when pressed, and
 /// Unlock refuses while one runs and for an element already unlocked.
 ///
 /// Loading trusts nothing: an unreadable document or a chapter index outside the book starts the book

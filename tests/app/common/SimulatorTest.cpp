@@ -5,6 +5,7 @@
 #include "app/common/Simulator.hpp"
 #include "engine/Files.hpp"
 #include "game/content/ContentLoader.hpp"
+#include "game/save/SaveManager.hpp"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,46 @@ TEST(Simulator, SameSeedAndStepGiveTheSameRun)
     EXPECT_EQ(InputDependentSummary(first), InputDependentSummary(second));
     EXPECT_EQ(app::SimReport::TimelineCsv(first), app::SimReport::TimelineCsv(second));
     EXPECT_GT(first.Resolved, 0);
+}
+
+// With stars and gems saved, the bot spends them in the book and the vaults like a player: it opens
+// each, buys, and closes it again, and the rest of the city goes on meanwhile.
+TEST(Simulator, GreedyBotSpendsStarsInTheBookAndGemsInTheVaults)
+{
+    const std::filesystem::path real = CIVIC_CONTENT_DIR;
+    game::ContentTexts texts;
+    texts.Fractions = engine::ReadFile(FixtureCity / "fractions.json");
+    texts.Abilities = engine::ReadFile(FixtureCity / "abilities.json");
+    texts.Stations = engine::ReadFile(FixtureCity / "stations.json");
+    texts.City = engine::ReadFile(FixtureCity / "city.json");
+    texts.Tasks = engine::ReadFile(FixtureCity / "tasks.json");
+    texts.Upgrades = engine::ReadFile(FixtureCity / "upgrades.json");
+    texts.Cards = engine::ReadFile(real / "cards.json");
+    texts.Chapters = engine::ReadFile(real / "chapters.json");
+    auto loaded = game::ContentLoader::Parse(texts);
+    ASSERT_TRUE(loaded.Succeeded()) << (loaded.Errors.empty() ? "" : loaded.Errors.front());
+
+    test::TempDir data;
+    {
+        test::TestApp saved({}, data.Path());
+        game::SaveManager::UpdateStars(18);
+        game::SaveManager::UpdateGems(40);
+    }
+    app::SimulatorOptions options;
+    options.Hours = 6.0 / 60;
+    options.Strategy = app::SimStrategy::Greedy;
+    options.DataFolder = data.Path();
+    const app::SimResult result =
+        app::Simulator(options, std::make_shared<const game::ContentDatabase>(std::move(*loaded.Database))).Run();
+    // The first chapter costs 17 of the 18 stars; the next one's first element the last star.
+    EXPECT_EQ(result.ChapterElementsUnlocked, 8);
+    EXPECT_DOUBLE_EQ(result.StarsSpent, 18);
+    EXPECT_EQ(result.ChaptersFinished, 1);
+    EXPECT_EQ(result.ChestsOpened, 1);
+    EXPECT_GE(result.CardLevelsBought, 2);
+    EXPECT_GT(result.GemsSpentOnCards, 0);
+    EXPECT_GT(result.Resolved, 0) << "the city is played between the pop-ups";
+    EXPECT_EQ(result.Errors, 0);
 }
 
 using SimRun = test::ProcessRun;
