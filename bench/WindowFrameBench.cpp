@@ -40,6 +40,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -130,6 +131,12 @@ public:
     engine::Vec2 MeasureText(std::string_view utf8, float size, bool bold) override
     {
         return _inner.MeasureText(utf8, size, bold);
+    }
+    void SetClipRect(const std::optional<engine::Rect>& p) override
+    {
+        if (Armed)
+            Lines.push_back(p ? fmt::format("K {} {} {} {}", p->x, p->y, p->width, p->height) : std::string("K -"));
+        _inner.SetClipRect(p);
     }
     int DrawCount() const override { return _inner.DrawCount(); }
 

@@ -2,6 +2,7 @@
 
 #include "engine/Math.hpp"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,10 @@ public:
     }
     virtual void DrawText(std::string_view utf8, const Rect& pixels, const TextStyle& style) = 0;
     virtual Vec2 MeasureText(std::string_view utf8, float size, bool bold) = 0;
+    /// Later draws show only inside `pixels` (output pixels, like every rectangle here) until the
+    /// clip changes; none draws on the whole output again. Clear removes it: every frame starts
+    /// unclipped.
+    virtual void SetClipRect(const std::optional<Rect>& pixels) = 0;
     /// Number of draw calls made since the last Clear (for tests and benchmarks).
     virtual int DrawCount() const = 0;
 };

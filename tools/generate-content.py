@@ -584,7 +584,9 @@ def music():
 
 
 def tone(at, length, pitch, wave="sine", gain=1.0, attack=0.005, decay=0.08, sustain=0.5, release=0.08, slide=None):
-    note = {"at": at, "length": length, "wave": wave, "pitch": pitch}
+    note = {"at": at, "length": length, "wave": wave}
+    if pitch is not None:  # noise has none
+        note["pitch"] = pitch
     if slide:
         note["slideTo"] = slide
     if gain != 1.0:
@@ -608,6 +610,15 @@ SOUNDS = [
         for t in (0, 2.4, 4.8) for p in ("C3", "G3")]
      + [tone(6.2, 1.4, p, "square", gain=0.25, attack=0.02, decay=0.4, sustain=0.5, release=0.4)
         for p in ("C5", "E5", "G5", "C6")]),
+    # The gift box after a purchase: a soft pop that rises, then a glint.
+    ("box_appear", 0.45,
+     [tone(0, 0.16, "G4", "triangle", slide="D5", attack=0.004, decay=0.12, sustain=0.3, release=0.08),
+      tone(0.12, 0.18, "B5", "sine", gain=0.5, attack=0.003, decay=0.12, sustain=0.2, release=0.15)]),
+    # Opening it: a short rush of air, then a bright rising chord.
+    ("box_open", 0.5,
+     [tone(0, 0.12, None, "noise", gain=0.35, attack=0.01, decay=0.1, sustain=0.0, release=0.05)]
+     + [tone(round(0.08 + 0.07 * i, 2), 0.3 if i < 3 else 0.6, p, "triangle", gain=0.7, attack=0.004, decay=0.18, sustain=0.35,
+             release=0.3) for i, p in enumerate(["C5", "E5", "G5", "C6"])]),
     ("unlock_fanfare", 0.5,
      [tone(0.12 * i, 0.1 if i < 3 else 0.9, p, "square", gain=0.6, attack=0.005, decay=0.1, sustain=0.5,
            release=0.3) for i, p in enumerate(["C5", "E5", "G5", "C6"])]
@@ -622,6 +633,7 @@ def build_audio():
         "music": music(),
         "sounds": [{"id": sid, "gain": gain, "notes": notes} for sid, gain, notes in SOUNDS],
         "interface": {"buttonClick": "button_click", "coins": "coins", "gems": "gems"},
+        "station": {"boxAppear": "box_appear", "boxOpen": "box_open"},
     }
 
 

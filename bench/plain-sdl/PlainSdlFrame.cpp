@@ -40,7 +40,8 @@ struct Tint {
 
 /// One recorded call, with its texture prepared before the timed loop.
 struct Call {
-    char Kind = 'I'; ///< C clear, R rectangle, I image, T text
+    char Kind = 'I'; ///< C clear, R rectangle, I image, T text, K clip (none when Clipped is false)
+    bool Clipped = false;
     SDL_FRect Dst{};
     Tint Color;
     float Rotation = 0;
@@ -101,6 +102,14 @@ std::vector<Call> Load(const std::string& file, double* engineMedian)
             c.FlipY = flipY != 0;
             if (c.Name == "-")
                 c.Name.clear();
+        } else if (c.Kind == 'K') {
+            std::string first;
+            s >> first;
+            c.Clipped = first != "-";
+            if (c.Clipped) {
+                c.Dst.x = std::stof(first);
+                s >> c.Dst.y >> c.Dst.w >> c.Dst.h;
+            }
         } else if (c.Kind == 'T') {
             int bold = 0, wrap = 0;
             s >> c.Dst.x >> c.Dst.y >> c.Dst.w >> c.Dst.h >> c.Color.r >> c.Color.g >> c.Color.b >> c.Color.a >> c.Size
@@ -260,6 +269,13 @@ void Draw(SDL_Renderer* renderer, const Call& c)
         SDL_SetRenderDrawColor(renderer, c.Color.R(), c.Color.G(), c.Color.B(), c.Color.A());
         SDL_RenderFillRectF(renderer, &c.Dst);
         return;
+    case 'K': {
+        const auto edge = [](float v) { return static_cast<int>(std::lround(v)); };
+        const SDL_Rect clip{edge(c.Dst.x), edge(c.Dst.y), edge(c.Dst.x + c.Dst.w) - edge(c.Dst.x),
+                            edge(c.Dst.y + c.Dst.h) - edge(c.Dst.y)};
+        SDL_RenderSetClipRect(renderer, c.Clipped ? &clip : nullptr);
+        return;
+    }
     case 'T':
         if (!c.Texture || c.Color.a <= 0)
             return;

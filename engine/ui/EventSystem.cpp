@@ -90,6 +90,25 @@ void EventSystem::EarlyUpdate()
         Touch touch = touches[i];
         ProcessTouch(touch);
     }
+    if (const float wheel = _app.Inputs().MouseScrollDelta(); wheel != 0 && _enabled)
+        SendScroll(wheel);
+}
+
+void EventSystem::SendScroll(float wheelSteps)
+{
+    const Vec2 mouse = _app.Inputs().MousePosition();
+    RaycastResult hit = RaycastUi(mouse);
+    if (!hit.IsValid())
+        return;
+    // Its own record: the wheel must not disturb a press or drag the mouse's finger has under way.
+    PointerEventData data;
+    data.SetPointerId(InputState::MouseFingerId);
+    data.SetPosition(mouse);
+    data.SetPressPosition(mouse);
+    data.SetScrollDelta({0, wheelSteps});
+    data.SetPointerEnter(hit.Target.Get());
+    data.SetPointerCurrentRaycast(std::move(hit));
+    ExecuteEvents::ExecuteHierarchy<IScrollHandler>(data.PointerEnter(), data, &IScrollHandler::OnScroll);
 }
 
 void EventSystem::ProcessTouch(const Touch& touch)
@@ -161,6 +180,8 @@ void EventSystem::Press(Pointer& pointer, const RaycastResult& hit)
     data.SetRawPointerPress(over);
     data.SetPointerDrag(ExecuteEvents::GetEventHandler<IDragHandler>(over));
     pointer.Pressed = true;
+    ExecuteEvents::Execute<IInitializePotentialDragHandler>(data.PointerDrag(), data,
+                                                           &IInitializePotentialDragHandler::OnInitializePotentialDrag);
 }
 
 void EventSystem::Drag(Pointer& pointer)
@@ -277,6 +298,9 @@ GameObject* EventSystem::HitNode(Transform& node, const UiPassFrame& above, cons
     RectTransform* rect = nullptr;
     UiPassFrame frame;
     if (!above.Enter(node, rect, frame))
+        return nullptr;
+    // A mask's cut only narrows further down: outside it, nothing below can be hit either.
+    if (frame.HasClip && !frame.InsideClip(canvas.ScreenToWorldPoint(screenPoint).XY()))
         return nullptr;
     GameObject& object = node.GetGameObject();
     const auto& components = object.Components();

@@ -24,8 +24,10 @@ class Canvas;
 /// object; enter and exit as the finger moves onto and off objects (and exit for all on lifting);
 /// begin-drag, drag and end-drag once the finger has moved PixelDragThreshold() from where it
 /// landed. A drag handled by another object than the press takes the gesture over: the pressed
-/// object gets its up and no click. Buttons check their own and their canvas groups'
-/// interactable switches.
+/// object gets its up and no click; the drag handler found at the press hears of it at once
+/// (initialize-potential-drag) and may cancel the click. A turn of the mouse wheel goes as a scroll
+/// event to the nearest scroll handler from the UI element under the mouse upwards. Buttons check
+/// their own and their canvas groups' interactable switches.
 ///
 /// World seam: when no UI element is hit, the world raycast (if one is set) is asked for a world
 /// object under the point; that object then gets the same events through the same handler
@@ -90,6 +92,7 @@ private:
     void Release(Pointer& pointer, GameObject* over, bool canceled);
     void Cancel(Pointer& pointer);
     void UpdateHover(Pointer& pointer, GameObject* over);
+    void SendScroll(float wheelSteps);
     GameObject* HitNode(Transform& node, const UiPassFrame& above, const Canvas& canvas, Vec2 screenPoint);
 
     Application& _app;

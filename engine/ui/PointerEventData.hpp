@@ -32,6 +32,9 @@ public:
     void SetDelta(Vec2 delta) { _delta = delta; }
     Vec2 PressPosition() const { return _pressPosition; }
     void SetPressPosition(Vec2 position) { _pressPosition = position; }
+    /// Wheel steps this frame for a scroll event (y positive away from the user).
+    Vec2 ScrollDelta() const { return _scrollDelta; }
+    void SetScrollDelta(Vec2 delta) { _scrollDelta = delta; }
 
     /// What is under the pointer this frame.
     const RaycastResult& PointerCurrentRaycast() const { return _currentRaycast; }
@@ -70,7 +73,7 @@ public:
 
 private:
     int _pointerId = 0;
-    Vec2 _position, _delta, _pressPosition;
+    Vec2 _position, _delta, _pressPosition, _scrollDelta;
     RaycastResult _currentRaycast, _pressRaycast;
     Ref<GameObject> _pointerEnter, _pointerPress, _rawPointerPress, _pointerDrag;
     std::vector<Ref<GameObject>> _hovered;

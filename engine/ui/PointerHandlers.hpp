@@ -42,6 +42,14 @@ public:
     virtual void OnPointerExit(PointerEventData& eventData) = 0;
 };
 
+class IInitializePotentialDragHandler {
+public:
+    virtual ~IInitializePotentialDragHandler() = default;
+    /// Sent to the drag handler found when a finger lands, before any drag begins (and whether one
+    /// begins or not): something that moves by itself, such as a list gliding on, stops here.
+    virtual void OnInitializePotentialDrag(PointerEventData& eventData) = 0;
+};
+
 class IBeginDragHandler {
 public:
     virtual ~IBeginDragHandler() = default;
@@ -60,6 +68,14 @@ class IEndDragHandler {
 public:
     virtual ~IEndDragHandler() = default;
     virtual void OnEndDrag(PointerEventData& eventData) = 0;
+};
+
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    /// Sent when the mouse wheel turns over a UI element (ScrollDelta), to the nearest handler from
+    /// the element under the mouse upwards.
+    virtual void OnScroll(PointerEventData& eventData) = 0;
 };
 
 } // namespace civic::engine

@@ -11,6 +11,25 @@
 #include <tuple>
 
 namespace civic::engine {
+namespace {
+
+/// Whether two boxes share some area.
+bool Meet(const Rect& a, const Rect& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+/// The box a drawing of `pixels` turned by `degrees` about its centre can cover.
+Rect TurnedBounds(const Rect& pixels, float degrees)
+{
+    if (degrees == 0)
+        return pixels;
+    const float radius = 0.5f * std::hypot(pixels.width, pixels.height);
+    const Vec2 centre = pixels.Center();
+    return {centre.x - radius, centre.y - radius, 2 * radius, 2 * radius};
+}
+
+} // namespace
 
 void UiRenderSystem::Register(Canvas& canvas)
 {
@@ -57,9 +76,14 @@ void UiRenderSystem::Render()
 {
     Renderer& renderer = _app.Display().GetRenderer();
     _outputHeight = renderer.OutputSize().y;
+    _clip.reset();
     for (Canvas* canvas : SortedCanvases()) {
         canvas->Refresh();
         DrawNode(canvas->GetTransform(), UiPassFrame::AboveOf(canvas->GetTransform()), *canvas, renderer);
+    }
+    if (_clip) {
+        renderer.SetClipRect(std::nullopt);
+        _clip.reset();
     }
 }
 
@@ -105,6 +129,22 @@ void UiRenderSystem::DrawGraphic(const Graphic& graphic, const UiPassFrame& fram
     args.Tint = tint;
     const float localHeight = std::fabs(r.height);
     args.PixelsPerUnit = localHeight > 0 ? height / localHeight : frame.World.AxisY.Magnitude();
+
+    std::optional<Rect> clip;
+    if (frame.HasClip) {
+        const Rect& c = frame.Clip;
+        const Vec2 a = canvas.WorldToScreenPoint({c.x, c.y, 0});
+        const Vec2 b = canvas.WorldToScreenPoint({c.x + c.width, c.y + c.height, 0});
+        const float top = _outputHeight - std::max(a.y, b.y);
+        clip = Rect{std::min(a.x, b.x), top, std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+        // Cut away whole: nothing of it would show, and the renderer need not be asked.
+        if (!Meet(*clip, TurnedBounds(args.Pixels, args.Rotation)))
+            return;
+    }
+    if (clip != _clip) {
+        renderer.SetClipRect(clip);
+        _clip = clip;
+    }
     graphic.Draw(renderer, args);
 }
 

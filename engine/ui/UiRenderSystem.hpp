@@ -4,6 +4,7 @@
 #include "engine/Ref.hpp"
 #include "engine/ui/UiPassFrame.hpp"
 
+#include <optional>
 #include <vector>
 
 namespace civic::engine {
@@ -22,7 +23,9 @@ class Transform;
 /// step with its parent's rectangle and every layout group run, parents first. Drawing goes
 /// bottom canvas first; within a canvas, parents before children and siblings in order, each
 /// graphic with its colour, its transition tint and the alpha of the canvas groups above it.
-/// A subtree whose groups multiply to alpha 0, and any graphic of alpha 0, is skipped.
+/// A subtree whose groups multiply to alpha 0, and any graphic of alpha 0, is skipped. Under a
+/// RectMask the renderer clips to the mask's rectangle, and a graphic wholly outside it is not
+/// drawn at all.
 class UiRenderSystem : public EngineSystem {
 public:
     /// After the systems that animate (lower orders), so layout and drawing see this frame's
@@ -48,6 +51,8 @@ private:
     std::vector<Ref<Canvas>> _canvases;
     std::vector<Canvas*> _sorted;
     float _outputHeight = 0;
+    /// The clip handed to the renderer last, in output pixels.
+    std::optional<Rect> _clip;
 };
 
 } // namespace civic::engine

@@ -177,13 +177,16 @@ void City::SetAvailableUpgrades()
         for (UpgradeItem* item : zone->GetLockedItems())
             _currentAvailableUpgrades.push_back(item);
     }
+    _whenAvailableUpgradesChanged.Invoke();
 }
 
 void City::TryRemoveUpgrade(UpgradeItem* item)
 {
     auto found = std::find(_currentAvailableUpgrades.begin(), _currentAvailableUpgrades.end(), item);
-    if (found != _currentAvailableUpgrades.end())
-        _currentAvailableUpgrades.erase(found);
+    if (found == _currentAvailableUpgrades.end())
+        return;
+    _currentAvailableUpgrades.erase(found);
+    _whenAvailableUpgradesChanged.Invoke();
 }
 
 ActionResult City::BuyUpgrade(UpgradeItem& item)

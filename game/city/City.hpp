@@ -71,6 +71,9 @@ public:
     /// zone. The offers belong to the zones' catalogues, which outlive the scene.
     void SetAvailableUpgrades();
     void TryRemoveUpgrade(UpgradeItem* item);
+    /// Raised after SetAvailableUpgrades and after TryRemoveUpgrade took an offer off: the shop's
+    /// badge follows the offers as well as the cash.
+    engine::Action<>& WhenAvailableUpgradesChanged() { return _whenAvailableUpgradesChanged; }
     const std::vector<UpgradeItem*>& CurrentAvailableUpgrades() const { return _currentAvailableUpgrades; }
 
     // Player action: checks, then changes, and says what happened.
@@ -94,6 +97,7 @@ private:
     std::vector<UpgradeItem*> _currentAvailableUpgrades;
     engine::Action<> _whenGoingToStationPlace;
     engine::Action<> _whenStart;
+    engine::Action<> _whenAvailableUpgradesChanged;
 };
 
 } // namespace civic::game

@@ -33,6 +33,9 @@ struct MediaContent {
     std::shared_ptr<const engine::AudioClip> ButtonClick;
     std::shared_ptr<const engine::AudioClip> Coins;
     std::shared_ptr<const engine::AudioClip> Gems;
+    /// A station's gift box: appearing after the purchase, opening at the first touch.
+    std::shared_ptr<const engine::AudioClip> BoxAppear;
+    std::shared_ptr<const engine::AudioClip> BoxOpen;
     /// In file order.
     std::vector<Video> Videos;
     std::shared_ptr<const engine::VideoClip> IntroVideo;

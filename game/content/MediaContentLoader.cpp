@@ -148,6 +148,12 @@ public:
             _database.Media.Gems = SoundRef(ui.Field("gems"));
             ui.RejectUnknownFields();
         }
+        auto station = root.Field("station");
+        if (station.ExpectObject()) {
+            _database.Media.BoxAppear = SoundRef(station.Field("boxAppear"));
+            _database.Media.BoxOpen = SoundRef(station.Field("boxOpen"));
+            station.RejectUnknownFields();
+        }
         root.RejectUnknownFields();
     }
 

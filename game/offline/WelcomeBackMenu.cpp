@@ -61,6 +61,10 @@ void WelcomeBackMenu::UpdatePopUp()
             }
         }
     }
+    // Without a new offer, an open one stays as it is: the pause that began this trip saved the
+    // login time, so its cash could never be offered again.
+    if (IsOfferOpen())
+        return;
     Hide();
 }
 

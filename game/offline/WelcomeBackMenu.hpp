@@ -52,7 +52,8 @@ public:
 
     /// Called by the start sequence on later launches.
     void TryShowPopUp();
-    /// Shows the current record's offer, or hides the pop-up when there is none worth 1.
+    /// Shows the current record's offer. Without one worth 1, an open offer not yet paid stays
+    /// shown as it is (a short trip away must not take it); otherwise the pop-up hides.
     void UpdatePopUp();
     /// "45m/3h" below an hour, "1h/3h" from an hour on (whole hours, cut); the slider is the share
     /// of 180 minutes.

@@ -4,6 +4,7 @@
 #include "engine/GameObject.hpp"
 #include "engine/Transform.hpp"
 #include "engine/animation/SkeletonAnimation.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
@@ -520,6 +521,9 @@ private:
         station.SetLockedImage(&lockedImage);
         station.SetLockedNotification(&buyMarker);
         station.SetUnlockedNotification(&upgradeMarker);
+        // Beside the box, not on it: hiding the box as it opens would cut its own sound short.
+        station.SetBoxAppearSource(&BoxSound(root, "BoxAppearSound", _content.Media.BoxAppear));
+        station.SetBoxOpenSource(&BoxSound(root, "BoxOpenSound", _content.Media.BoxOpen));
         // Switched on by Initialize; what a tap on it does belongs to touch input.
         auto& touchArea = object.AddComponent<engine::BoxCollider2D>();
         touchArea.SetSize(StationTouchSize);
@@ -533,6 +537,15 @@ private:
             slots.emplace_back(&BuildSlot(root, data.StationId, data.StationSlotItem[i], i));
         station.SetStationSlotItem(std::move(slots));
         return station;
+    }
+
+    engine::AudioSource& BoxSound(Transform& stationRoot, std::string name,
+                                  std::shared_ptr<const engine::AudioClip> clip)
+    {
+        auto& source = _app.CreateGameObject(std::move(name), &stationRoot).AddComponent<engine::AudioSource>();
+        source.SetOutputAudioMixerGroup(engine::AudioGroup::Effects);
+        source.SetClip(std::move(clip));
+        return source;
     }
 
     StationSlotItem& BuildSlot(Transform& stationRoot, const std::string& stationId, const CityMap::StationSlotData& data,

@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/ScrollView.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiFactory.hpp"
 #include "engine/ui/VerticalLayoutGroup.hpp"
@@ -49,6 +50,10 @@ constexpr Color Ink = Color::Hex(0x2B2F4A);
 constexpr Color SoftInk = Color::Hex(0x5A607A);
 constexpr Color TitleInk = Color::White();
 constexpr float ButtonPressDuration = 0.3f;
+constexpr float ListFootMargin = 40;
+constexpr float IndicatorWidth = 12;
+constexpr Color TrackColor = Color::Hex(0xE8D6B8, 0.6f);
+constexpr Color HandleColor = Color::Hex(0x5A607A, 0.7f);
 
 std::shared_ptr<const engine::SkeletonData> BuyButtonArt(engine::Application& app)
 {
@@ -163,21 +168,27 @@ UpgradesMenuLayout::Built UpgradesMenuLayout::Build(engine::RectTransform& canva
     close.OnClick().Add(engine::Delegate<void()>(&menu, &UpgradesItemMenuUI::HidePanel));
     close.GetGameObject().AddComponent<PlayButtonSound>();
 
+    // The list runs from under the header to the panel's foot; its height shows five cards and a
+    // part of the sixth, so that a longer list shows it goes on.
     const float listTop = PanelSize.y / 2 - HeaderHeight - 40;
-    const float listHeight = UpgradesItemMenuUI::DefaultMaxVisibleCards * (CardSize.y + CardSpacing);
-    auto& list = LayoutShapes::Rect(panel, "UpgradeItems", {0, listTop - listHeight / 2}, {CardSize.x, listHeight});
+    const float listHeight = listTop + PanelSize.y / 2 - ListFootMargin;
+    auto& view = engine::CreateScrollView(panel, "UpgradeItemsView", {CardSize.x, listHeight});
+    LayoutShapes::RectOf(view).SetAnchoredPosition({0, listTop - listHeight / 2});
+    auto& list = *view.Content();
+    list.GetGameObject().SetName("UpgradeItems");
     auto& column = list.GetGameObject().AddComponent<engine::VerticalLayoutGroup>();
     column.SetSpacing(CardSpacing);
+    column.SetPadding({.Bottom = CardSpacing});
     column.SetChildAlignment(engine::TextAnchor::UpperCenter);
     menu.SetUpgradeItemsParent(&list);
     menu.SetUpgradeItemUITemplate(CardTemplate(BuyButtonArt(app)));
-    menu.SetMaxVisibleCards(UpgradesItemMenuUI::DefaultMaxVisibleCards);
+    menu.SetScrollView(&view);
 
-    auto& more = LayoutShapes::Label(panel, "MoreOffers", "",
-                                     {.FontSize = 40, .Color = SoftInk, .Position = {0, listTop - listHeight - 50},
-                                      .Size = {800, 70}});
-    more.GetGameObject().SetActive(false);
-    menu.SetMoreOffersText(&more);
+    // In the margin right of the cards.
+    auto& track = LayoutShapes::Box(panel, "ScrollTrack", TrackColor, {(CardSize.x + PanelSize.x) / 4, listTop - listHeight / 2},
+                                    {IndicatorWidth, listHeight});
+    auto& handle = LayoutShapes::Box(*track.GetRectTransform(), "ScrollHandle", HandleColor, {}, {IndicatorWidth, IndicatorWidth});
+    view.SetVerticalIndicator(track.GetRectTransform(), handle.GetRectTransform());
 
     // Over the first card's buy button, pointing down at it.
     const Vec2 firstBuy{CardSize.x / 2 - BuyButtonSize.x / 2 - 24, listTop - CardSize.y / 2};

@@ -15,10 +15,10 @@ class UpgradesItemMenuUI;
 
 /// The upgrades shop's scene data on the HUD canvas (reference units of the 1080×1920 canvas): the
 /// shop button in the bottom-right corner with its affordable-offer badge, and the shop pop-up over
-/// a dimmed city: a header titled "Upgrades" with a close button, a column of offer cards (icon,
-/// name, description, and a buy button with animated art carrying the price), a note counting the
-/// offers that wait below, the tutorial arrow over the first card's buy button and the layer where
-/// the buy's cash burst plays. The pop-up starts hidden.
+/// a dimmed city: a header titled "Upgrades" with a close button, a scrolling column of offer cards
+/// (icon, name, description, and a buy button with animated art carrying the price) cut to the
+/// panel with a bar beside it that shows the place, the tutorial arrow over the first card's buy
+/// button and the layer where the buy's cash burst plays. The pop-up starts hidden.
 class UpgradesMenuLayout {
 public:
     static constexpr std::string_view Title = "Upgrades";

@@ -2,7 +2,7 @@
 
 #include "engine/GameObject.hpp"
 #include "engine/Transform.hpp"
-#include "engine/ui/Text.hpp"
+#include "engine/ui/ScrollView.hpp"
 #include "game/camera/WorldMapCameraPinchZoom.hpp"
 #include "game/city/City.hpp"
 #include "game/economy/Wallets.hpp"
@@ -12,9 +12,6 @@
 #include "game/shop/UpgradeItemUI.hpp"
 #include "kit/CanvasGroupUtilities.hpp"
 
-#include <fmt/format.h>
-
-#include <algorithm>
 
 namespace civic::game {
 namespace {
@@ -32,17 +29,22 @@ void UpgradesItemMenuUI::Awake()
     // The badge's first answer waits for the start sequence, which restores cash and fills the list.
     if (auto* gameplay = Gameplay()) {
         gameplay->WhenStart().Add(engine::Delegate<void()>(this, &UpgradesItemMenuUI::OnGameplayStarted));
-        _isListeningToStart = true;
+        gameplay->WhenAvailableUpgradesChanged().Add(
+            engine::Delegate<void()>(this, &UpgradesItemMenuUI::OnAvailableUpgradesChanged));
+        _isListeningToCity = true;
     }
 }
 
 void UpgradesItemMenuUI::OnDestroy()
 {
-    if (!_isListeningToStart)
+    if (!_isListeningToCity)
         return;
-    _isListeningToStart = false;
-    if (auto* gameplay = Gameplay())
+    _isListeningToCity = false;
+    if (auto* gameplay = Gameplay()) {
         gameplay->WhenStart().Remove(engine::Delegate<void()>(this, &UpgradesItemMenuUI::OnGameplayStarted));
+        gameplay->WhenAvailableUpgradesChanged().Remove(
+            engine::Delegate<void()>(this, &UpgradesItemMenuUI::OnAvailableUpgradesChanged));
+    }
 }
 
 void UpgradesItemMenuUI::OnEnable()
@@ -62,7 +64,11 @@ void UpgradesItemMenuUI::OnDisable()
         Wallets::Instance()->UnsubscribeCash(*this);
 }
 
-void UpgradesItemMenuUI::OnGameplayStarted()
+void UpgradesItemMenuUI::OnGameplayStarted() { RefreshNotification(); }
+
+void UpgradesItemMenuUI::OnAvailableUpgradesChanged() { RefreshNotification(); }
+
+void UpgradesItemMenuUI::RefreshNotification()
 {
     if (Wallets::HasInstance())
         CheckForNotification(Wallets::Instance()->CashAmount());
@@ -83,6 +89,8 @@ void UpgradesItemMenuUI::ShowPanel()
     if (auto* group = _canvasGroup.Get())
         group->ShowGroup(true, true);
     CreateUpgradeItems();
+    if (auto* view = _scrollView.Get())
+        view->ScrollToStart();
 }
 
 void UpgradesItemMenuUI::HidePanel()
@@ -119,7 +127,6 @@ void UpgradesItemMenuUI::CreateUpgradeItems()
         ui->Initialize(offer);
         ui->AddButtonEvent(UpgradeItemUI::BuyHandler(this, &UpgradesItemMenuUI::OnUpgradeItemBuy));
     }
-    UpdateVisibleCards();
 }
 
 void UpgradesItemMenuUI::OnUpgradeItemBuy(UpgradeItem* upgradeItem)
@@ -168,34 +175,5 @@ void UpgradesItemMenuUI::CheckForNotification(double amount)
 }
 
 void UpgradesItemMenuUI::OnCashAmountChanged(double amount) { CheckForNotification(amount); }
-
-void UpgradesItemMenuUI::LateUpdate()
-{
-    if (IsOpen())
-        UpdateVisibleCards();
-}
-
-void UpgradesItemMenuUI::UpdateVisibleCards()
-{
-    engine::Transform* parent = _upgradeItemsParent.Get();
-    if (!parent)
-        return;
-    int standing = 0;
-    for (engine::Transform* child : parent->Children()) {
-        engine::GameObject& card = child->GetGameObject();
-        if (card.IsDestroyPending())
-            continue;
-        const bool visible = standing < _maxVisibleCards;
-        if (card.ActiveSelf() != visible)
-            card.SetActive(visible);
-        ++standing;
-    }
-    if (auto* more = _moreOffersText.Get()) {
-        const int waiting = std::max(0, standing - _maxVisibleCards);
-        more->GetGameObject().SetActive(waiting > 0);
-        if (waiting > 0)
-            more->SetText(waiting == 1 ? std::string("1 more offer below") : fmt::format("{} more offers below", waiting));
-    }
-}
 
 } // namespace civic::game

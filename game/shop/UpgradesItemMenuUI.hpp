@@ -8,7 +8,7 @@
 
 namespace civic::engine {
 class GameObject;
-class Text;
+class ScrollView;
 class Transform;
 } // namespace civic::engine
 
@@ -29,15 +29,14 @@ class UpgradeItem;
 /// listens) and closes the panel.
 ///
 /// The list is built when the panel opens and not rebuilt after a purchase: the other cards stay and
-/// keep following cash, the bought one goes when its animation ends. The container shows at most
-/// MaxVisibleCards cards at once, the first ones in list order (cheapest of the earliest zone
-/// first); the others wait inactive and move up as cards go, and the "more offers" note counts them.
+/// keep following cash, the bought one goes when its animation ends. Every offer gets its card, in
+/// list order (cheapest of the earliest zone first); the cards stand in a scroll view, which each
+/// opening brings back to the first card.
 ///
-/// While enabled it listens to cash (when a gameplay manager exists).
+/// While enabled it listens to cash (when a gameplay manager exists); from its creation it also
+/// listens to the city's offers, so that the badge answers a zone's new offers at once.
 class UpgradesItemMenuUI : public engine::Component, public IHasGoldDependency {
 public:
-    static constexpr int DefaultMaxVisibleCards = 5;
-
     // Scene data.
     engine::Transform* UpgradeItemsParent() const { return _upgradeItemsParent.Get(); }
     void SetUpgradeItemsParent(engine::Ref<engine::Transform> parent) { _upgradeItemsParent = std::move(parent); }
@@ -50,11 +49,9 @@ public:
     void SetNotificationItem(engine::Ref<engine::GameObject> badge) { _notificationItem = std::move(badge); }
     engine::GameObject* ArrowItem() const { return _arrowItem.Get(); }
     void SetArrowItem(engine::Ref<engine::GameObject> arrow) { _arrowItem = std::move(arrow); }
-    int MaxVisibleCards() const { return _maxVisibleCards; }
-    void SetMaxVisibleCards(int count) { _maxVisibleCards = count; }
-    /// Optional: says how many cards wait beyond the visible ones; hidden when none wait.
-    engine::Text* MoreOffersText() const { return _moreOffersText.Get(); }
-    void SetMoreOffersText(engine::Ref<engine::Text> text) { _moreOffersText = std::move(text); }
+    /// Optional: the scroll view whose content is UpgradeItemsParent.
+    engine::ScrollView* ScrollView() const { return _scrollView.Get(); }
+    void SetScrollView(engine::Ref<engine::ScrollView> view) { _scrollView = std::move(view); }
 
     /// The panel is visible.
     bool IsOpen() const;
@@ -89,24 +86,22 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void LateUpdate() override;
 
 private:
     void OnGameplayStarted();
-    /// The first MaxVisibleCards cards still standing are active, the rest wait.
-    void UpdateVisibleCards();
+    void OnAvailableUpgradesChanged();
+    void RefreshNotification();
 
     engine::Ref<engine::Transform> _upgradeItemsParent;
     engine::Prefab _upgradeItemUITemplate;
     engine::Ref<kit::CanvasGroupUtilities> _canvasGroup;
     engine::Ref<engine::GameObject> _notificationItem;
     engine::Ref<engine::GameObject> _arrowItem;
-    engine::Ref<engine::Text> _moreOffersText;
-    int _maxVisibleCards = DefaultMaxVisibleCards;
+    engine::Ref<engine::ScrollView> _scrollView;
     bool _isArrowShown = false;
     bool _arrowItemShown = false;
     bool _isListeningToCash = false;
-    bool _isListeningToStart = false;
+    bool _isListeningToCity = false;
     engine::Action<> _onStationPanelClosedEvent;
     engine::Action<> _onTutorialUpgradeItemBuy;
 };

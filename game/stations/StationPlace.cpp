@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.hpp"
 #include "engine/Log.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/world/Collider2D.hpp"
 #include "engine/world/SpriteRenderer.hpp"
@@ -168,6 +169,7 @@ void StationPlace::Buy()
 {
     _isBoxMode = true;
     SetShown(_openingBox, true);
+    PlayBoxSound(_boxAppearSource);
     SetShown(_locked, false);
     _isBought = true;
     SaveManager::SetStationBought(SaveId());
@@ -179,7 +181,7 @@ void StationPlace::OpeningBox()
     _isBoxMode = false;
     SetShown(_openingBox, false);
     SetShown(_unlocked, true);
-    // The box-opening sound (unless muted) plays here once the audio system exists.
+    PlayBoxSound(_boxOpenSource);
     if (!SaveManager::IsTutorialPassed()) {
         engine::Log::Info("First station bought", this);
         _whenFirstBoxOpened.Invoke();
@@ -370,7 +372,15 @@ void StationPlace::AddLoadingTimeReductionFactor(float value)
 void StationPlace::MuteAudio()
 {
     _isAudioMuted = true;
-    // Both box sounds are stopped here once the audio system exists.
+    for (const auto* source : {&_boxOpenSource, &_boxAppearSource})
+        if (auto* playing = source->Get())
+            playing->Stop();
+}
+
+void StationPlace::PlayBoxSound(const engine::Ref<engine::AudioSource>& source)
+{
+    if (auto* sound = source.Get(); sound && !_isAudioMuted)
+        sound->Play();
 }
 
 void StationPlace::OnEnable()

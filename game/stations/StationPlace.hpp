@@ -52,7 +52,9 @@ public:
     const std::vector<engine::Ref<game::StationSlotItem>>& StationSlotItem() const { return _stationSlotItem; }
     void SetStationSlotItem(std::vector<engine::Ref<game::StationSlotItem>> slots) { _stationSlotItem = std::move(slots); }
     void SetOpeningBox(engine::Ref<engine::GameObject> box) { _openingBox = std::move(box); }
-    /// Audio arrives with the audio system; until then both stay none and nothing plays.
+    /// The box sounds, each playing its clip: the appearing one when Buy shows the box, the opening
+    /// one when the box opens; neither while the station's audio is muted. Either may be absent.
+    /// Each must sit on an object that stays active while the box hides, or hiding cuts it short.
     engine::AudioSource* BoxOpenSource() const { return _boxOpenSource.Get(); }
     void SetBoxOpenSource(engine::Ref<engine::AudioSource> source) { _boxOpenSource = std::move(source); }
     engine::AudioSource* BoxAppearSource() const { return _boxAppearSource.Get(); }
@@ -121,10 +123,11 @@ public:
     /// Revenue and price for `level`, markers refreshed, the level stored and saved.
     void UpdateData(int level);
     void UpdateActiveStations();
-    /// Bought, saved, box shown, locked look hidden; raises StationBought. Spends nothing.
+    /// Bought, saved, box shown (with its sound), locked look hidden; raises StationBought. Spends
+    /// nothing.
     void Buy();
-    /// Leaves box mode and shows the working station; while the tutorial is not passed, asks the
-    /// locations manager for a problem at once.
+    /// Leaves box mode and shows the working station with the opening sound; while the tutorial is
+    /// not passed, asks the locations manager for a problem at once.
     void OpeningBox();
     /// Bound to the station's touch area.
     void OnStationTouched();
@@ -145,6 +148,7 @@ public:
     /// Every slot, active or not, and its car.
     void AddSpeedMultiplier(float value);
     void AddLoadingTimeReductionFactor(float value);
+    /// For good: both box sounds stop, and neither plays again.
     void MuteAudio();
 
 protected:
@@ -163,6 +167,7 @@ private:
     void UnsubscribeFromCash();
     /// The tutorial step that asks the player to buy this station.
     void ShowFourthTutorial();
+    void PlayBoxSound(const engine::Ref<engine::AudioSource>& source);
     const std::string& SaveId() const;
 
     std::shared_ptr<const game::StationData> _stationData;

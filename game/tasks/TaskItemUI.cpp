@@ -57,12 +57,14 @@ void TaskItemUI::UpdateData()
 
 void TaskItemUI::UpdateData(const game::TaskBase& task)
 {
+    // A task can be completed with its count short of the target (a buy task whose station was
+    // bought before the task existed keeps the count it loaded): beside a live Claim it reads done.
+    const int shown = task.IsCompleted() ? task.MaxAmount() : task.CurrentAmount();
     if (auto* amount = _taskAmountText.Get())
-        amount->SetText(fmt::format("{}/{}", task.CurrentAmount(), task.MaxAmount()));
+        amount->SetText(fmt::format("{}/{}", shown, task.MaxAmount()));
     if (auto* fill = _fillImage.Get())
-        fill->SetFillAmount(task.MaxAmount() > 0
-                                ? static_cast<float>(task.CurrentAmount()) / static_cast<float>(task.MaxAmount())
-                                : 0.0f);
+        fill->SetFillAmount(task.MaxAmount() > 0 ? static_cast<float>(shown) / static_cast<float>(task.MaxAmount())
+                                                 : 0.0f);
     auto* button = _claimButton.Get();
     if (!button)
         return;

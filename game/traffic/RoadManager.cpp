@@ -230,6 +230,9 @@ RoadManager::Path RoadManager::RetracePath(const CameFromMap& cameFrom, RoadSegm
 void RoadManager::FindAllTemporaryRoadSegments()
 {
     engine::Application::RegisterStaticReset(&ResetTemporaryRoadSegments);
+    // Registering runs the reset as well; the list starts empty here by this method's own word,
+    // so that a caller gathering again never keeps segments the scene no longer holds.
+    _temporaryRoadSegments.clear();
     if (auto* app = engine::Application::Current())
         for (RoadSegment* segment : app->FindObjectsOfType<RoadSegment>())
             _temporaryRoadSegments.emplace_back(segment);

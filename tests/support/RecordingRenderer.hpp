@@ -3,6 +3,7 @@
 #include "engine/Platform.hpp"
 #include "engine/Renderer.hpp"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,8 @@ struct DrawCall {
     bool FlipX = false;
     bool FlipY = false;
     engine::TextStyle Style;
+    /// The clip the call was drawn under, if any.
+    std::optional<engine::Rect> Clip;
 };
 
 /// A renderer that keeps the calls of the current frame (from the last Clear) in order. Text is
@@ -33,13 +36,19 @@ public:
 
     engine::Vec2 OutputSize() const override { return _size; }
     void SetOutputSize(engine::Vec2 size) { _size = size; }
-    void Clear(engine::Color) override { _calls.clear(); }
+    void Clear(engine::Color) override
+    {
+        _calls.clear();
+        _clip.reset();
+    }
+    void SetClipRect(const std::optional<engine::Rect>& pixels) override { _clip = pixels; }
     void FillRect(const engine::Rect& pixels, engine::Color color) override
     {
         DrawCall call;
         call.Type = DrawCall::Kind::FillRect;
         call.Pixels = pixels;
         call.Tint = color;
+        call.Clip = _clip;
         _calls.push_back(std::move(call));
     }
     void DrawImage(std::string_view sprite, const engine::Rect& pixels, engine::Color tint,
@@ -52,6 +61,7 @@ public:
         call.Tint = tint;
         call.Fill = fill;
         call.Rotation = rotationDegrees;
+        call.Clip = _clip;
         _calls.push_back(std::move(call));
     }
     void DrawImageFlipped(std::string_view sprite, const engine::Rect& pixels, engine::Color tint,
@@ -69,6 +79,7 @@ public:
         call.Pixels = pixels;
         call.Tint = style.Tint;
         call.Style = style;
+        call.Clip = _clip;
         _calls.push_back(std::move(call));
     }
     engine::Vec2 MeasureText(std::string_view utf8, float size, bool bold) override
@@ -102,6 +113,7 @@ public:
 private:
     engine::Vec2 _size;
     std::vector<DrawCall> _calls;
+    std::optional<engine::Rect> _clip;
 };
 
 /// A headless platform that draws into a RecordingRenderer.

@@ -16,6 +16,8 @@ public:
     void DrawImage(std::string_view, const Rect&, Color, const FillSpec&, float) override { ++_draws; }
     void DrawText(std::string_view, const Rect&, const TextStyle&) override { ++_draws; }
     Vec2 MeasureText(std::string_view utf8, float size, bool bold) override;
+    /// Nothing is drawn, so nothing needs cutting.
+    void SetClipRect(const std::optional<Rect>&) override {}
     int DrawCount() const override { return _draws; }
 
 private:

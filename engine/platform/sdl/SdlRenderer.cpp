@@ -105,14 +105,40 @@ bool SdlRenderer::BeginDraw()
     if (SDL_SetRenderTarget(_renderer.get(), _frame.get()) != 0)
         return false;
     _frameBound = true;
+    ApplyClip();
     return true;
+}
+
+void SdlRenderer::SetClipRect(const std::optional<Rect>& pixels)
+{
+    _clip = pixels;
+    if (_frameBound)
+        ApplyClip();
+}
+
+void SdlRenderer::ApplyClip()
+{
+    if (!_clip) {
+        SDL_RenderSetClipRect(_renderer.get(), nullptr);
+        return;
+    }
+    // Edges rounded the same way on every side, so that two clips sharing an edge neither overlap
+    // nor leave a gap.
+    const auto edge = [](float v) { return static_cast<int>(std::lround(v)); };
+    const int left = edge(_clip->x);
+    const int top = edge(_clip->y);
+    const SDL_Rect rect{left, top, std::max(0, edge(_clip->x + _clip->width) - left),
+                        std::max(0, edge(_clip->y + _clip->height) - top)};
+    SDL_RenderSetClipRect(_renderer.get(), &rect);
 }
 
 void SdlRenderer::Clear(Color color)
 {
     _draws = 0;
+    _clip.reset();
     if (!BeginDraw())
         return;
+    ApplyClip();
     const SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(_renderer.get(), c.r, c.g, c.b, c.a);
     SDL_RenderClear(_renderer.get());
@@ -126,8 +152,9 @@ bool SdlRenderer::IsVisible(const Rect& pixels, float rotationDegrees) const
         const Vec2 centre = pixels.Center();
         bounds = {centre.x - radius, centre.y - radius, 2 * radius, 2 * radius};
     }
-    return bounds.x < _outputSize.x && bounds.y < _outputSize.y && bounds.x + bounds.width > 0 &&
-           bounds.y + bounds.height > 0;
+    const Rect area = _clip ? *_clip : Rect{0, 0, _outputSize.x, _outputSize.y};
+    return bounds.x < area.x + area.width && bounds.y < area.y + area.height && bounds.x + bounds.width > area.x
+           && bounds.y + bounds.height > area.y;
 }
 
 void SdlRenderer::FillRect(const Rect& pixels, Color color)

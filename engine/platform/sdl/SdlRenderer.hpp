@@ -6,6 +6,7 @@
 #include "engine/platform/sdl/TextCache.hpp"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ public:
                           bool flipY) override;
     void DrawText(std::string_view utf8, const Rect& pixels, const TextStyle& style) override;
     Vec2 MeasureText(std::string_view utf8, float size, bool bold) override;
+    void SetClipRect(const std::optional<Rect>& pixels) override;
     int DrawCount() const override { return _draws; }
 
     /// Shows the frame drawn since Clear.
@@ -49,6 +51,8 @@ public:
 
 private:
     bool BeginDraw();
+    /// Hands the clip to SDL, which forgets it whenever the render target is bound again.
+    void ApplyClip();
     bool IsVisible(const Rect& pixels, float rotationDegrees) const;
     /// Draws the part of `pixels` within the unit-square polygon `uv` (texture coordinates, y down)
     /// as a triangle fan from its first point, rotated about the rectangle's centre.
@@ -64,6 +68,7 @@ private:
     bool _framePresented = false;
     Vec2 _outputSize;
     int _draws = 0;
+    std::optional<Rect> _clip;
     SvgSpriteCache _sprites;
     TextCache _text;
     std::vector<Vec2> _polygon;       ///< reused by fills

@@ -43,7 +43,7 @@ TEST(MediaContentLoader, DefaultFilmsAndSoundsLoad)
     const LoadResult result = ContentLoader::LoadFolder(Content);
     ASSERT_TRUE(result.Succeeded()) << Joined(result.Errors);
     const MediaContent& media = result.Database->Media;
-    ASSERT_TRUE(media.Music && media.ButtonClick && media.Coins && media.Gems);
+    ASSERT_TRUE(media.Music && media.ButtonClick && media.Coins && media.Gems && media.BoxAppear && media.BoxOpen);
     EXPECT_TRUE(media.Music->Description().WrapTail) << "the music loops";
     EXPECT_FALSE(media.Music->IsPrepared()) << "loading renders nothing";
 
@@ -81,6 +81,8 @@ TEST(MediaContentLoader, BadValuesAreReportedWithTheirPath)
          "audio.json: sounds[1].id: duplicate sound id 'button_click'"},
         {"unknown interface sound", [](json& a, json&) { a["interface"]["gems"] = "nope"; },
          "audio.json: interface.gems: unknown sound 'nope'"},
+        {"unknown box sound", [](json& a, json&) { a["station"]["boxOpen"] = "nope"; },
+         "audio.json: station.boxOpen: unknown sound 'nope'"},
         {"music note past its bars", [](json& a, json&) { a["music"]["tracks"][0]["notes"][0][0] = 32; },
          "audio.json: music.tracks[0].notes[0][0]: beat 32 is past the music's 32 beats"},
         {"zero tempo", [](json& a, json&) { a["music"]["tempo"] = 0; },

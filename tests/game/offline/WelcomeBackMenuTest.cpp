@@ -184,6 +184,41 @@ TEST(WelcomeBackMenu, AClockSetBackGivesNoOfferAndLeavesTheNextOneWhole)
     EXPECT_DOUBLE_EQ(menu.EarnedMoney(), 100);
 }
 
+TEST(WelcomeBackMenu, AnOpenOfferOutlivesAShortTripAwayAndALongerOneReplacesIt)
+{
+    engine::LogCapture log;
+    test::TestApp app;
+    WelcomeBackMenu& menu = Launch(app.App(), 100, 45min);
+    ASSERT_TRUE(menu.IsOfferOpen());
+    const double cash = GameplayManager::Instance()->CurrencyAmount();
+
+    // Going to the background saves the login time: after a minute there is no new offer, and the
+    // open one, unpaid, must not be lost with it.
+    app->SendPause(true);
+    app->Wall().Advance(1min);
+    app->SendPause(false);
+    EXPECT_TRUE(menu.IsOfferOpen());
+    EXPECT_DOUBLE_EQ(menu.EarnedMoney(), 450);
+    EXPECT_EQ(menu.TimeText()->GetText(), "45m/3h");
+
+    app->SendPause(true);
+    app->Wall().Advance(20min);
+    app->SendPause(false);
+    EXPECT_TRUE(menu.IsOfferOpen());
+    EXPECT_DOUBLE_EQ(menu.EarnedMoney(), 200) << "a trip long enough for an offer of its own replaces it";
+    EXPECT_EQ(menu.TimeText()->GetText(), "20m/3h");
+    menu.ClaimReward();
+    EXPECT_DOUBLE_EQ(GameplayManager::Instance()->CurrencyAmount(), cash + 200);
+
+    // Once paid, a short trip brings nothing back.
+    app->StepSeconds(WelcomeBackMenu::HideDuration + 0.1);
+    app->SendPause(true);
+    app->Wall().Advance(1min);
+    app->SendPause(false);
+    EXPECT_FALSE(menu.IsOfferOpen());
+    EXPECT_FALSE(menu.Panel()->IsVisible());
+}
+
 /// The menu is made first and the offline-income calculator last, the order in which creation
 /// alone would have the menu read a stale record at launch and at resume.
 TEST(WelcomeBackMenu, CalculatorRunsBeforeTheStartSequenceAndBeforeTheMenuOnResume)

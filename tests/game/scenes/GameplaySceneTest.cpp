@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.hpp"
 #include "engine/animation/SkeletonAnimation.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/camera/Camera.hpp"
@@ -125,6 +126,9 @@ protected:
             game::StationPlace* station = zone->StationPlace();
             ASSERT_TRUE(station);
             EXPECT_EQ(station->StationData(), data.StationPlace.StationData.get());
+            ASSERT_TRUE(station->BoxAppearSource() && station->BoxOpenSource()) << data.ZoneName;
+            EXPECT_EQ(station->BoxAppearSource()->Clip(), _content->Media.BoxAppear);
+            EXPECT_EQ(station->BoxOpenSource()->Clip(), _content->Media.BoxOpen);
             ASSERT_EQ(station->StationSlotItem().size(), data.StationPlace.StationSlotItem.size());
             for (std::size_t s = 0; s < station->StationSlotItem().size(); ++s) {
                 const game::StationSlotItem* slot = station->StationSlotItem()[s].Get();

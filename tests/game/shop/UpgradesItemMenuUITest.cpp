@@ -5,15 +5,18 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/ScrollView.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiFactory.hpp"
 #include "game/hud/GameplayUI.hpp"
+#include "game/scenes/LayoutShapes.hpp"
 #include "game/scenes/UpgradesMenuLayout.hpp"
 #include "game/shop/UpgradeItemUI.hpp"
 #include "game/upgrades/UpgradeTestWorld.hpp"
 #include "kit/pooling/ObjectsPoolManager.hpp"
 #include "kit/pooling/PoolObject.hpp"
 #include "support/TestApp.hpp"
+#include "support/UiTestUtil.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,15 +30,18 @@ namespace {
 /// own layout on a canvas of its own, with its cash-burst pool.
 class UpgradesMenuTest : public test::AppTest {
 protected:
-    void Build(std::vector<double> prices, bool tutorialPassed = true)
+    /// `prices` are the first zone's offers; `lockedZonePrices` those of the second, locked, zone.
+    void Build(std::vector<double> prices, bool tutorialPassed = true, std::vector<double> lockedZonePrices = {})
     {
         if (tutorialPassed)
             SaveManager::SetTutorialPassed();
         city = std::make_unique<test::UpgradeTestWorld>(App(), false);
-        for (std::size_t i = 0; i < prices.size(); ++i) {
+        for (std::size_t i = 0; i < prices.size() + lockedZonePrices.size(); ++i) {
             const std::string guid = "a10000000000000000000000000000" + std::to_string(10 + i);
-            offers.push_back(city->Offer(0, test::RevenueUpgrade(guid.c_str(), 0.1f, "Offer " + std::to_string(i)),
-                                         prices[i]));
+            const bool first = i < prices.size();
+            offers.push_back(city->Offer(first ? 0 : 1,
+                                         test::RevenueUpgrade(guid.c_str(), 0.1f, "Offer " + std::to_string(i)),
+                                         first ? prices[i] : lockedZonePrices[i - prices.size()]));
         }
         auto& canvas = engine::CreateCanvas(App(), "Hud");
         auto burst = std::make_shared<const engine::Prefab>(engine::MakeUiPrefab(
@@ -79,6 +85,7 @@ protected:
         return active;
     }
     bool BadgeShown() const { return menu->NotificationItem()->ActiveSelf(); }
+    void Tap(engine::Vec2 screenPoint) { test::Tap(App(), screenPoint); }
 
     std::unique_ptr<test::UpgradeTestWorld> city;
     std::vector<UpgradeItem*> offers;
@@ -97,7 +104,6 @@ TEST_F(UpgradesMenuTest, StartsHiddenAndAnEmptyListShowsAnEmptyPanel)
     EXPECT_TRUE(menu->IsOpen());
     EXPECT_FALSE(Gameplay().AreAllPopUpClosed()) << "the open shop counts as a pop-up";
     EXPECT_TRUE(Cards().empty());
-    EXPECT_FALSE(menu->MoreOffersText()->GetGameObject().ActiveSelf());
 
     int closed = 0;
     menu->OnStationPanelClosedEvent().Add([&] { ++closed; });
@@ -197,19 +203,42 @@ TEST_F(UpgradesMenuTest, BuyingOneCardLeavesTheOthersFollowingCash)
     EXPECT_TRUE(Live(*cards[2]));
 }
 
-TEST_F(UpgradesMenuTest, ShowsTheFirstCardsThatFitAndCountsTheRest)
+TEST_F(UpgradesMenuTest, EveryOfferHasACardAndTheLastIsBoughtAfterScrollingToIt)
 {
-    Build({1, 2, 3, 4, 5, 6, 7});
+    Build({1, 2, 3, 4, 5, 6, 7, 8, 9});
     Gameplay().SetCashAmount(100);
-    menu->ShowPanel();
+    Tap(test::ScreenPointOf(LayoutShapes::RectOf(*shopButton)));
     Frames(1);
-    EXPECT_EQ(Cards().size(), 7u);
-    EXPECT_EQ(ActiveCards(), UpgradesItemMenuUI::DefaultMaxVisibleCards);
-    EXPECT_EQ(menu->MoreOffersText()->GetText(), "2 more offers below");
-    Click(*Cards().front());
-    App().StepSeconds(0.5);
-    EXPECT_EQ(ActiveCards(), UpgradesItemMenuUI::DefaultMaxVisibleCards) << "a waiting card moved up";
-    EXPECT_EQ(menu->MoreOffersText()->GetText(), "1 more offer below");
+    ASSERT_TRUE(menu->IsOpen());
+    ASSERT_EQ(Cards().size(), 9u);
+    EXPECT_EQ(ActiveCards(), 9) << "every offer is listed";
+    engine::ScrollView* view = menu->ScrollView();
+    ASSERT_TRUE(view);
+    ASSERT_GT(view->MaxScrollPosition().y, 0) << "nine cards outgrow the panel";
+
+    // The seventh buy button lies below the list, still on the screen: a tap there reaches
+    // nothing of the list.
+    const engine::Vec2 hidden = test::ScreenPointOf(LayoutShapes::RectOf(*Cards()[6]->UpgradeButton()));
+    ASSERT_GT(hidden.y, 0);
+    Tap(hidden);
+    EXPECT_FALSE(offers[6]->UpgradeItemData()->IsPurchased());
+    EXPECT_DOUBLE_EQ(Gameplay().CurrencyAmount(), 100);
+
+    // A finger drags the list up from a card's middle to the end; the card under it is not bought.
+    const engine::Vec2 from = test::ScreenPointOf(LayoutShapes::RectOf(*Cards()[3]));
+    test::Drag(App(), from, from + engine::Vec2{0, 1200}, 8);
+    App().StepSeconds(1);
+    EXPECT_FLOAT_EQ(view->ScrollPosition().y, view->MaxScrollPosition().y);
+    EXPECT_DOUBLE_EQ(Gameplay().CurrencyAmount(), 100) << "dragging bought nothing";
+
+    Tap(test::ScreenPointOf(LayoutShapes::RectOf(*Cards().back()->UpgradeButton())));
+    EXPECT_TRUE(offers.back()->UpgradeItemData()->IsPurchased()) << "the last card's button takes the tap";
+    EXPECT_DOUBLE_EQ(Gameplay().CurrencyAmount(), 91);
+
+    // The next opening starts at the first card again.
+    menu->HidePanel();
+    menu->ShowPanel();
+    EXPECT_FLOAT_EQ(view->ScrollPosition().y, 0);
 }
 
 TEST_F(UpgradesMenuTest, TheBadgeShowsWhileAnAvailableOfferIsAffordable)
@@ -227,6 +256,21 @@ TEST_F(UpgradesMenuTest, TheBadgeShowsWhileAnAvailableOfferIsAffordable)
     SaveManager::SaveUpgradeItem(*offers[0]->UpgradeItemData());
     Gameplay().SetCashAmount(60);
     EXPECT_FALSE(BadgeShown());
+}
+
+TEST_F(UpgradesMenuTest, TheBadgeAnswersNewOffersWithoutWaitingForCash)
+{
+    Build({500}, true, {10});
+    Gameplay().SetCashAmount(20);
+    ASSERT_FALSE(BadgeShown()) << "the cheap offer is behind a locked zone";
+
+    // Buying the zone's station opens the zone and its offers; the cash stays as it is.
+    city->zones[1]->StationPlace()->Buy();
+    ASSERT_EQ(Gameplay().CurrentAvailableUpgrades().size(), 2u);
+    EXPECT_TRUE(BadgeShown());
+
+    Gameplay().TryRemoveUpgrade(offers[1]);
+    EXPECT_FALSE(BadgeShown()) << "the offer taken off the list no longer counts";
 }
 
 TEST_F(UpgradesMenuTest, CodeBuysAnAvailableAffordableOfferTheWayTheShopDoes)

@@ -1,5 +1,7 @@
 #include "game/stations/StationPlace.hpp"
 
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/world/BoxCollider2D.hpp"
 #include "engine/world/SpriteRenderer.hpp"
 #include "game/save/SaveManager.hpp"
@@ -384,6 +386,47 @@ TEST_F(StationTouch, OpeningTheBoxAfterTheTutorialLogsNothing)
     station.Buy();
     station.OpeningBox();
     EXPECT_EQ(log.Count(engine::LogLevel::Info, "First station bought"), 0);
+}
+
+TEST_F(StationTouch, TheBoxSoundsPlayAsTheBoxAppearsAndOpensUntilTheStationIsMuted)
+{
+    const auto clip = std::make_shared<const engine::AudioClip>(engine::SoundDescription{.Name = "box", .Length = 2, .WrapTail = false, .Gain = 1, .Notes = {}});
+    auto source = [&](const char* name) {
+        auto& sound = App().CreateGameObject(name).AddComponent<engine::AudioSource>();
+        sound.SetClip(clip);
+        return &sound;
+    };
+    struct Built {
+        StationPlace* Station;
+        engine::AudioSource* Appear;
+        engine::AudioSource* Open;
+    };
+    auto build = [&](const char* guid) {
+        StationDesign design = Design();
+        design.Guid = guid;
+        Built built{&Station(design), source("Appear"), source("Open")};
+        built.Station->SetBoxAppearSource(built.Appear);
+        built.Station->SetBoxOpenSource(built.Open);
+        built.Station->Initialize(test::CarTemplate());
+        return built;
+    };
+
+    const Built played = build(StationId);
+    played.Station->Buy();
+    EXPECT_TRUE(played.Appear->IsPlaying());
+    EXPECT_FALSE(played.Open->IsPlaying());
+    played.Station->OnStationTouched();
+    EXPECT_TRUE(played.Open->IsPlaying()) << "the touch opens the box";
+    played.Station->MuteAudio();
+    EXPECT_FALSE(played.Appear->IsPlaying()) << "muting stops both";
+    EXPECT_FALSE(played.Open->IsPlaying());
+
+    const Built muted = build("5a000000000000000000000000000002");
+    muted.Station->MuteAudio();
+    muted.Station->Buy();
+    muted.Station->OpeningBox();
+    EXPECT_FALSE(muted.Appear->IsPlaying());
+    EXPECT_FALSE(muted.Open->IsPlaying());
 }
 
 class StationMarkers : public StationPlaceTest {

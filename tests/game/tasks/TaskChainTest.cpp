@@ -236,6 +236,18 @@ TEST_F(TaskChain, ACompletedTaskAmongTheFirstThreeIsClaimableAtOnceUntilThePanel
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Instant Hide Task Panel 1"));
 }
 
+TEST_F(TaskChain, ATaskCompletedBeforeItWasCreatedShowsItsTargetReached)
+{
+    // Bought in an earlier session, before the buy task existed: its saved count is still 0.
+    const auto& recycling = *FixtureContent()->City.Zones.front().StationPlace.StationData;
+    SaveManager::SetStationBought(recycling.GUID().ID());
+    Start();
+    ASSERT_EQ(Row(0).Task()->CurrentAmount(), 0);
+    EXPECT_EQ(StateOf(0), ButtonState::ClaimAvailable);
+    EXPECT_EQ(Row(0).TaskAmountText()->GetText(), "1/1");
+    EXPECT_FLOAT_EQ(Row(0).FillImage()->FillAmount(), 1);
+}
+
 TEST_F(TaskChain, WithEveryTaskClaimedThereIsNoRowAndNoBadge)
 {
     for (const auto& data : FixtureContent()->Tasks->Tasks())

@@ -313,5 +313,17 @@ TEST_F(RoadManagerTest, TemporarySegmentsAreEverySegmentOfTheSceneUntilTheNextRu
     EXPECT_EQ(RoadManager::FindClosestTemporaryRoadSegment({0, 0}), nullptr);
 }
 
+TEST_F(RoadManagerTest, GatheringTheTemporarySegmentsAgainForgetsTheOnesNoLongerInTheScene)
+{
+    auto& far = city.Segment({5, 0});
+    auto& near = city.Segment({1, 0});
+    RoadManager::FindAllTemporaryRoadSegments();
+    ASSERT_EQ(RoadManager::FindClosestTemporaryRoadSegment({0, 0}), &near);
+
+    near.GetGameObject().SetActive(false);
+    RoadManager::FindAllTemporaryRoadSegments();
+    EXPECT_EQ(RoadManager::FindClosestTemporaryRoadSegment({0, 0}), &far);
+}
+
 } // namespace
 } // namespace civic::game
