@@ -1,5 +1,5 @@
 # The README's commands. Each installs what is missing, configures, builds and runs.
-.PHONY: play test tsan sim bench deps clean
+.PHONY: play test tsan sim bench fuzz deps clean
 
 deps:
 	@tools/install-deps
@@ -30,6 +30,13 @@ bench: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release
 	tools/run-bench
+
+# libFuzzer targets of fuzz/ (clang, ASan + UBSan), each run for FUZZ_SECONDS: `make fuzz FUZZ_SECONDS=600`.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz
+	tools/run-fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -3,8 +3,11 @@
 #include "engine/EngineSystems.hpp"
 #include "engine/Files.hpp"
 #include "engine/Log.hpp"
+#include "engine/SaveBackups.hpp"
 #include "engine/SettingsStore.hpp"
 #include "engine/TypeName.hpp"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <chrono>
@@ -47,7 +50,10 @@ Application::Application(ApplicationOptions options, std::unique_ptr<Platform> p
         _settings = SettingsStore::InMemory();
     } else {
         _dataFolder = _options.DataFolder.empty() ? DefaultDataFolder() : _options.DataFolder;
-        _settings = SettingsStore::Open(_dataFolder / "settings.db");
+        if (_options.KeepBackups)
+            _backups = std::make_unique<SaveBackups>(_dataFolder);
+        _settings = SettingsStore::Open(_dataFolder / SaveBackups::SettingsFileName, _backups.get());
+        BackUpSettings();
     }
     InstallEngineSystems(*this);
 }
@@ -444,6 +450,9 @@ void Application::Step(float unscaledDelta)
     LoadRequestedScene();
     _routines.CollectFinished();
     CommitSettings();
+    _playSinceBackup += _time.UnscaledDeltaTime();
+    if (_playSinceBackup >= BackupIntervalSeconds)
+        BackUpSettings();
 }
 
 float Application::FrameDelta(float unscaledDelta)
@@ -575,6 +584,23 @@ void Application::CommitSettings()
         _settings->Commit();
 }
 
+void Application::FlushSettings()
+{
+    if (_settings)
+        _settings->Flush();
+}
+
+void Application::BackUpSettings()
+{
+    _playSinceBackup = 0;
+    if (!_backups || !_settings || !_settings->IsPersistent())
+        return;
+    std::string error;
+    // Backups use the real time: the wall clock may be set to any date by tests and the simulator.
+    if (!_backups->Make(*_settings, std::chrono::system_clock::now(), &error))
+        Log::Warning(fmt::format("SaveBackups: no backup of the settings this time: {}", error));
+}
+
 /// Application notices follow execution order like every other phase (creation order among equals), so
 /// that a component that must see a notice before another can say so by its order.
 template <class F>
@@ -603,7 +629,10 @@ void Application::SendPause(bool paused)
     });
     for (auto& s : _systems)
         s->OnApplicationPause(paused);
-    CommitSettings();
+    if (paused)
+        FlushSettings();
+    else
+        CommitSettings();
 }
 
 void Application::SendFocus(bool focused)
@@ -614,7 +643,10 @@ void Application::SendFocus(bool focused)
     });
     for (auto& s : _systems)
         s->OnApplicationFocus(focused);
-    CommitSettings();
+    if (focused)
+        CommitSettings();
+    else
+        FlushSettings();
 }
 
 void Application::SendQuit()
@@ -628,7 +660,7 @@ void Application::SendQuit()
     });
     for (auto& s : _systems)
         s->OnApplicationQuit();
-    CommitSettings();
+    FlushSettings();
 }
 
 } // namespace civic::engine

@@ -23,6 +23,7 @@
 
 namespace civic::engine {
 
+class SaveBackups;
 class SettingsStore;
 
 struct ApplicationOptions {
@@ -30,6 +31,8 @@ struct ApplicationOptions {
     std::filesystem::path DataFolder;
     /// Keep settings in memory only (tools and tests that must not touch the disk).
     bool InMemorySettings = false;
+    /// Back up the settings store at start and after every `BackupIntervalSeconds` of play (see SaveBackups).
+    bool KeepBackups = true;
     std::uint64_t Seed = 1;
     /// Fixed step in seconds; 0 runs in real time (the window).
     float FixedDeltaTime = 1.0f / 60.0f;
@@ -155,6 +158,8 @@ public:
     Platform& Display() { return *_platform; }
     ResourceRegistry& Resources() { return _resources; }
     SettingsStore& Settings() { return *_settings; }
+    /// The rolling backups of the data folder; null with in-memory settings or `KeepBackups` off.
+    SaveBackups* Backups() { return _backups.get(); }
     const ApplicationOptions& Options() const { return _options; }
     const std::filesystem::path& DataFolder() const { return _dataFolder; }
 
@@ -178,6 +183,9 @@ public:
     /// Runs `reset` now and at every later Application start, so per-type static state (single
     /// instances) begins each run clean, as it would in a fresh process.
     static void RegisterStaticReset(void (*reset)());
+
+    /// Play time between two backups of the settings store.
+    static constexpr double BackupIntervalSeconds = 3600;
 
 private:
     friend class GameObject;
@@ -211,11 +219,18 @@ private:
     void DestroyComponentNow(Component& component);
     void DestroyAllObjects(bool keepSurvivors);
     void CommitSettings();
+    /// Commits and folds the store's log into its database: for the moments after which the game may not
+    /// run again (pause, focus loss, quit).
+    void FlushSettings();
+    void BackUpSettings();
 
     ApplicationOptions _options;
     std::unique_ptr<Platform> _platform;
     std::filesystem::path _dataFolder;
+    std::unique_ptr<SaveBackups> _backups;
     std::unique_ptr<SettingsStore> _settings;
+    /// Unscaled play time since the last backup.
+    double _playSinceBackup = 0;
     FrameClock _time;
     InputState _input;
     Random _random;

@@ -25,4 +25,13 @@ WallClock::TimePoint Clock::UtcNow()
     return app ? app->Wall().UtcNow() : std::chrono::system_clock::now();
 }
 
+WallClock::TimePoint::duration Clock::Elapsed(WallClock::TimePoint from, WallClock::TimePoint to)
+{
+    using Duration = WallClock::TimePoint::duration;
+    Duration::rep span = 0;
+    if (__builtin_sub_overflow(to.time_since_epoch().count(), from.time_since_epoch().count(), &span))
+        return to > from ? Duration::max() : Duration::min();
+    return Duration(span);
+}
+
 } // namespace civic::engine

@@ -34,6 +34,10 @@ private:
 class Clock {
 public:
     static WallClock::TimePoint UtcNow();
+    /// `to` − `from`, saturated at the largest span either way instead of overflowing. A time read from a
+    /// save may be any date the clock can hold (1677 to 2262), and the span between two of them does not
+    /// always fit; the saturated span is still far beyond every cap the game applies to it.
+    static WallClock::TimePoint::duration Elapsed(WallClock::TimePoint from, WallClock::TimePoint to);
 };
 
 } // namespace civic::engine

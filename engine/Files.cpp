@@ -114,10 +114,9 @@ bool WriteAndFlush(FileDescriptor& file, std::string_view contents, const std::s
 /// Without this a rename may be lost on power failure, bringing back the old contents.
 bool FlushFolder(const std::filesystem::path& folder, const std::filesystem::path& target, std::string* error)
 {
-    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dir.Valid() || ::fsync(dir.Get()) != 0)
-        return Fail(error, fmt::format("replaced '{}' but cannot flush its folder to disk: {}", target.string(),
-                                       ErrnoText(errno)));
+    std::string why;
+    if (!SyncFolder(folder, &why))
+        return Fail(error, fmt::format("replaced '{}' but {}", target.string(), why));
     return true;
 }
 
@@ -184,6 +183,14 @@ bool FileExists(const std::filesystem::path& path, std::string* error)
         return false;
     }
     return exists;
+}
+
+bool SyncFolder(const std::filesystem::path& folder, std::string* error)
+{
+    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.Valid() || ::fsync(dir.Get()) != 0)
+        return Fail(error, fmt::format("cannot flush the folder '{}' to disk: {}", folder.string(), ErrnoText(errno)));
+    return true;
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error)

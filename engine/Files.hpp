@@ -31,6 +31,8 @@ bool MoveFileDurably(const std::filesystem::path& from, const std::filesystem::p
                      std::string* error = nullptr);
 /// Whether something exists at `path`; false also when that cannot be told (the reason in `error`).
 bool FileExists(const std::filesystem::path& path, std::string* error = nullptr);
+/// Flushes a folder's entries (files created, renamed or removed in it) to disk.
+bool SyncFolder(const std::filesystem::path& folder, std::string* error = nullptr);
 
 /// The whole file as bytes, or nothing (with the reason in `error` when given).
 std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error = nullptr);

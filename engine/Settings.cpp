@@ -76,4 +76,10 @@ void Settings::Save()
         store->Save();
 }
 
+SaveStatus Settings::Status()
+{
+    auto* store = Store("Status", {});
+    return store ? store->Status() : SaveStatus{};
+}
+
 } // namespace civic::engine

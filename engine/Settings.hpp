@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/SaveStatus.hpp"
+
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,9 @@ public:
     static void DeleteKey(std::string_view key);
     /// Writes every change to disk now instead of at the end of the frame.
     static void Save();
+    /// Whether progress can be saved right now and whether it was restored from a backup at start;
+    /// nothing wrong without a running application.
+    static SaveStatus Status();
 };
 
 } // namespace civic::engine

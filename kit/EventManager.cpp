@@ -75,9 +75,10 @@ bool EventManager::QueueEvent(std::unique_ptr<Event> e)
 {
     if (!e)
         return false;
-    if (_delegates.count(std::type_index(typeid(*e))) == 0) {
+    const Event& event = *e;
+    if (_delegates.count(std::type_index(typeid(event))) == 0) {
         engine::Log::Warning("[EventManager] QueueEvent failed due to no listeners for event: "
-                             + engine::TypeNameOf(typeid(*e)));
+                             + engine::TypeNameOf(typeid(event)));
         return false;
     }
     _eventQueue.push_back(std::move(e));

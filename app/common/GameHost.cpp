@@ -1,7 +1,12 @@
 #include "app/common/GameHost.hpp"
 
+#include "app/common/CommandLineChecks.hpp"
 #include "engine/Application.hpp"
+#include "engine/DataFolderLock.hpp"
 #include "engine/Files.hpp"
+#include "engine/IsoTime.hpp"
+#include "engine/Log.hpp"
+#include "engine/SaveBackups.hpp"
 #include "engine/platform/headless/HeadlessPlatform.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
 #include "game/content/ContentLoader.hpp"
@@ -12,6 +17,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -56,6 +62,9 @@ struct CommandLine {
     double After = 0;
     int Width = 0;
     int Height = 0;
+    /// `--restore-backup` was given: with a time, restore that backup; without, list the backups.
+    bool RestoreBackup = false;
+    std::string RestoreTime;
 };
 
 std::uint64_t FreshSeed()
@@ -76,6 +85,37 @@ bool RemoveSettingsStore(const fs::path& folder)
         }
     }
     fmt::print("Fresh start: removed the saved settings in {}\n", folder.string());
+    return true;
+}
+
+/// Lists the backups of `folder`, or restores the one of `time`. False, with a message, on failure.
+bool ListOrRestoreBackups(const fs::path& folder, const std::string& time)
+{
+    engine::SaveBackups backups(folder);
+    if (time.empty()) {
+        const auto found = backups.List();
+        if (found.empty()) {
+            fmt::print("No backups in {} yet.\n", backups.Folder().string());
+            return true;
+        }
+        fmt::print("Backups in {}, newest first:\n", backups.Folder().string());
+        for (const auto& backup : found)
+            fmt::print("  {}  ({})\n", engine::IsoUtcText(backup.Time), backup.Stamp);
+        fmt::print("Restore one with --restore-backup TIME.\n");
+        return true;
+    }
+    const auto backup = backups.Find(time);
+    if (!backup) {
+        fmt::print(stderr, "error: no backup of {} in {}; --restore-backup alone lists them\n", time,
+                   backups.Folder().string());
+        return false;
+    }
+    std::string error;
+    if (!backups.Restore(*backup, std::chrono::system_clock::now(), &error)) {
+        fmt::print(stderr, "error: cannot restore the backup {}: {}\n", backup->Stamp, error);
+        return false;
+    }
+    fmt::print("Restored the save from the backup of {}\n", engine::IsoUtcText(backup->Time));
     return true;
 }
 
@@ -128,6 +168,25 @@ int Play(const CommandLine& line)
     options.TargetFrameRate = WindowFrameRate;
     options.AdsVideoSeconds = line.AdsSeconds;
     options.AdsInitSeconds = line.AdsInitSeconds;
+    // Held for the whole run, and taken before anything in the folder changes: a second copy must not
+    // write over this one's save, nor remove it with --fresh, nor restore a backup under it.
+    std::string refusal;
+    std::string lockWarning;
+    const auto lock = engine::DataFolderLock::Acquire(options.DataFolder, refusal, lockWarning);
+    if (!lock) {
+        fmt::print(stderr, "error: {}\n", refusal);
+        return ExitRuntimeError;
+    }
+    if (!lockWarning.empty())
+        engine::Log::Warning(lockWarning);
+
+    if (line.RestoreBackup) {
+        if (!ListOrRestoreBackups(options.DataFolder, line.RestoreTime))
+            return ExitRuntimeError;
+        if (line.RestoreTime.empty())
+            return ExitOk;
+    }
+
     fmt::print("Seed: {}\n", options.Seed);
     std::fflush(stdout);
 
@@ -179,15 +238,23 @@ int RunGame(int argc, char** argv)
         ->capture_default_str();
     std::uint64_t seed = 0;
     auto* seedOption = cli.add_option("--seed", seed, "Seed of the run's random generator (default: a fresh one)")
-                           ->type_name("N");
-    cli.add_flag("--fresh", line.Fresh, "Start from a new save: removes the saved settings in the data folder first");
+                           ->type_name("N")
+                           ->check(CommandLineChecks::Seed());
+    auto* fresh = cli.add_flag("--fresh", line.Fresh,
+                               "Start from a new save: removes the saved settings in the data folder first (its "
+                               "backups stay)");
+    auto* restore = cli.add_option("--restore-backup", line.RestoreTime,
+                                   "Without TIME: list the backups of the data folder and exit. With TIME (as "
+                                   "listed): put that backup back, keeping the replaced save aside, and play")
+                        ->type_name("TIME")
+                        ->expected(0, 1);
     cli.add_option("--ads-seconds", line.AdsSeconds, "Length of a rewarded video in seconds")
         ->type_name("S")
-        ->check(CLI::Range(0.0f, MaxAdSeconds))
+        ->check(CommandLineChecks::FiniteRange(0, MaxAdSeconds))
         ->capture_default_str();
     cli.add_option("--ads-init-seconds", line.AdsInitSeconds, "How long the ads service takes to start, in seconds")
         ->type_name("S")
-        ->check(CLI::Range(0.0f, MaxAdSeconds))
+        ->check(CommandLineChecks::FiniteRange(0, MaxAdSeconds))
         ->capture_default_str();
     auto* headless = cli.add_flag("--headless", line.Headless, "Run without a window (needs --frames)");
     auto* frames = cli.add_option("--frames", line.Frames, "With --headless: run N steps of 1/60 s, then exit")
@@ -197,7 +264,7 @@ int RunGame(int argc, char** argv)
                            ->type_name("FILE");
     auto* after = cli.add_option("--after", line.After, "With --screenshot: game seconds to play before saving")
                       ->type_name("SECONDS")
-                      ->check(CLI::Range(0.0, MaxScreenshotSeconds));
+                      ->check(CommandLineChecks::FiniteRange(0, MaxScreenshotSeconds));
     cli.add_option("--width", line.Width, "Window width in pixels")->type_name("W")->check(CLI::Range(1, MaxWindowSide));
     cli.add_option("--height", line.Height, "Window height in pixels")->type_name("H")->check(CLI::Range(1, MaxWindowSide));
     headless->needs(frames);
@@ -205,6 +272,7 @@ int RunGame(int argc, char** argv)
     screenshot->needs(after);
     after->needs(screenshot);
     screenshot->excludes(headless);
+    restore->excludes(fresh);
 
     try {
         cli.parse(argc, argv);
@@ -214,6 +282,7 @@ int RunGame(int argc, char** argv)
     }
     if (seedOption->count() > 0)
         line.Seed = seed;
+    line.RestoreBackup = restore->count() > 0;
 
     try {
         return Play(line);

@@ -1,7 +1,9 @@
 #include "app/common/SimCommandLine.hpp"
 
+#include "app/common/CommandLineChecks.hpp"
 #include "app/common/SimReport.hpp"
 #include "app/common/Simulator.hpp"
+#include "engine/DataFolderLock.hpp"
 #include "engine/Log.hpp"
 #include "game/content/ContentLoader.hpp"
 
@@ -79,6 +81,7 @@ int Simulate(const CommandLine& line)
     auto content = std::make_shared<const game::ContentDatabase>(std::move(*loaded.Database));
 
     std::optional<TemporaryFolder> temporary;
+    std::unique_ptr<engine::DataFolderLock> lock;
     SimulatorOptions options;
     options.Hours = line.Hours;
     options.Step = line.Step;
@@ -90,7 +93,16 @@ int Simulate(const CommandLine& line)
         temporary.emplace();
         options.DataFolder = temporary->Path();
     } else {
-        fs::create_directories(line.DataFolder);
+        // A game or another simulator on the same save would write over it key by key.
+        std::string refusal;
+        std::string warning;
+        lock = engine::DataFolderLock::Acquire(line.DataFolder, refusal, warning);
+        if (!lock) {
+            fmt::print(stderr, "error: {}\n", refusal);
+            return SimCommandLine::ExitRuntimeError;
+        }
+        if (!warning.empty())
+            engine::Log::Warning(warning);
         options.DataFolder = line.DataFolder;
     }
 
@@ -119,13 +131,16 @@ int SimCommandLine::Run(int argc, char** argv)
     CLI::App cli{"Civic Idle simulator: the gameplay scene headless at a fixed step, played by a bot.", "civic-sim"};
     cli.add_option("--hours", line.Hours, "Simulated hours to run")
         ->type_name("H")
-        ->check(CLI::Range(0.0, MaxHours))
+        ->check(CommandLineChecks::FiniteRange(0, MaxHours))
         ->capture_default_str();
     cli.add_option("--dt", line.Step, "Fixed step of every frame, in seconds")
         ->type_name("S")
-        ->check(CLI::Range(MinStep, MaxStep))
+        ->check(CommandLineChecks::FiniteRange(MinStep, MaxStep))
         ->capture_default_str();
-    cli.add_option("--seed", line.Seed, "Seed of the run's random generator")->type_name("N")->capture_default_str();
+    cli.add_option("--seed", line.Seed, "Seed of the run's random generator")
+        ->type_name("N")
+        ->check(CommandLineChecks::Seed())
+        ->capture_default_str();
     std::string strategy(ToString(line.Strategy));
     cli.add_option("--strategy", strategy, "How the bot plays")
         ->type_name("NAME")
@@ -139,11 +154,11 @@ int SimCommandLine::Run(int argc, char** argv)
     cli.add_option("--sessions", line.SessionMinutes,
                    "Play in sessions of this many minutes with a break after each (0: no breaks)")
         ->type_name("MIN")
-        ->check(CLI::Range(0.0, MaxHours * 60))
+        ->check(CommandLineChecks::FiniteRange(0, MaxHours * 60))
         ->capture_default_str();
     cli.add_option("--away", line.AwayMinutes, "Wall-clock minutes of every break between sessions")
         ->type_name("MIN")
-        ->check(CLI::Range(0.0, MaxHours * 60))
+        ->check(CommandLineChecks::FiniteRange(0, MaxHours * 60))
         ->capture_default_str();
     cli.add_option("--report", line.ReportFolder, "Write timeline.csv and progress.svg into DIR")->type_name("DIR");
 

@@ -100,11 +100,16 @@ void AdsManager::LoadTimer()
             fmt::format("AdsManager: saved exit time '{}' is not a UTC date; the boost is not resumed", exitText));
         return;
     }
-    float stored = Settings::GetFloat(TimerKey);
+    const float saved = Settings::GetFloat(TimerKey);
     // A damaged value can never mean more than the cap.
-    stored = std::isfinite(stored) ? std::clamp(stored, 0.0f, _maxTimerDuration) : 0.0f;
-    // A clock set back since the save reads as no time away, never as time won back.
-    const double away = std::max(0.0, std::chrono::duration<double>(engine::Clock::UtcNow() - *exitTime).count());
+    const float stored = std::isfinite(saved) ? std::clamp(saved, 0.0f, _maxTimerDuration) : 0.0f;
+    if (stored != saved)
+        engine::Log::Warning(fmt::format("AdsManager: stored value of '{}' is {}, outside 0 to {}; using {}",
+                                         TimerKey, saved, _maxTimerDuration, stored));
+    // A clock set back since the save reads as no time away, never as time won back; a quit time centuries
+    // ago saturates rather than overflowing the subtraction.
+    const double away = std::max(
+        0.0, std::chrono::duration<double>(engine::Clock::Elapsed(*exitTime, engine::Clock::UtcNow())).count());
     const float remaining = static_cast<float>(stored - away);
     if (remaining <= 0)
         return;

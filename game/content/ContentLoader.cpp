@@ -1,6 +1,7 @@
 #include "game/content/ContentLoader.hpp"
 
 #include "engine/Files.hpp"
+#include "engine/JsonText.hpp"
 #include "game/content/AbilitiesContentLoader.hpp"
 #include "game/content/CardsContentLoader.hpp"
 #include "game/content/ChaptersContentLoader.hpp"
@@ -31,20 +32,12 @@ std::optional<json> ParseDocument(std::string_view file, const std::optional<std
         errors.Add(file, "", "missing file");
         return std::nullopt;
     }
-    try {
-        return json::parse(*text);
-    } catch (const json::exception& e) {
-        // nlohmann writes "[json.exception.parse_error.101] parse error at line 3, column 5: reason";
-        // the position and reason are what a designer needs.
-        std::string_view message = e.what();
-        constexpr std::string_view Marker = "parse error at ";
-        if (auto at = message.find(Marker); at != std::string_view::npos)
-            message.remove_prefix(at + Marker.size());
-        else if (auto bracket = message.find("] "); bracket != std::string_view::npos)
-            message.remove_prefix(bracket + 2);
-        errors.Add(file, "", message);
-        return std::nullopt;
-    }
+    // The position and reason ("line 3, column 5: …") are what a designer needs.
+    std::string error;
+    auto document = engine::JsonText::Parse(*text, error);
+    if (!document)
+        errors.Add(file, "", error);
+    return document;
 }
 
 } // namespace

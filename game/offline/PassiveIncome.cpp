@@ -33,7 +33,8 @@ void PassiveIncome::CalculateOfflineEarnings(std::optional<TimePoint> last)
 {
     if (!last)
         return;
-    OfflineEarnings::Span away = engine::Clock::UtcNow() - *last;
+    // Saturated: a stored date centuries away would overflow the subtraction; it counts as the cap.
+    OfflineEarnings::Span away = engine::Clock::Elapsed(*last, engine::Clock::UtcNow());
     engine::Log::Info(fmt::format("Time Since Last Login: {}", SpanText(away)));
 
     // A clock set back makes the time away negative; it earns nothing and must not count as a

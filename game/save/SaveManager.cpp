@@ -9,8 +9,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -29,6 +31,21 @@ std::string ObjectKey(std::string_view key, std::string_view id)
 }
 
 bool ReadFlag(std::string_view key, int defaultValue = 0) { return Settings::GetInt(key, defaultValue) == 1; }
+
+constexpr int NoLimit = std::numeric_limits<int>::max();
+
+/// The stored int under `key` (`defaultValue` when absent) within [min, max]; a value outside is clamped
+/// into the range and named in a warning.
+int ReadInt(std::string_view key, int defaultValue, int min, int max = NoLimit)
+{
+    max = std::max(min, max);
+    const int stored = Settings::GetInt(key, defaultValue);
+    const int value = std::clamp(stored, min, max);
+    if (value != stored)
+        engine::Log::Warning(fmt::format("SaveManager: stored value of '{}' is {}, outside {} to {}; using {}", key,
+                                         stored, min, max, value));
+    return value;
+}
 
 using engine::Trim;
 
@@ -71,8 +88,12 @@ double ReadDouble(std::string_view key, double defaultValue)
 {
     const std::string defaultText = DoubleText(defaultValue);
     const std::string text = Settings::GetString(key, defaultText);
-    if (auto value = ParseDouble(text))
-        return *value;
+    if (auto value = ParseDouble(text)) {
+        if (*value >= 0)
+            return *value;
+        engine::Log::Warning(fmt::format("SaveManager: stored value of '{}' is {}, below 0; using 0", key, text));
+        return 0;
+    }
     engine::Log::Warning(fmt::format("SaveManager: stored value of '{}' is not a number: '{}'; using {}", key, text,
                                      defaultText));
     return defaultValue;
@@ -95,9 +116,9 @@ void SaveManager::SetStationLevel(std::string_view stationId, int level)
     Settings::SetInt(ObjectKey(StationLevelKey, stationId), level);
 }
 
-int SaveManager::GetStationLevel(std::string_view stationId)
+int SaveManager::GetStationLevel(std::string_view stationId, int maxLevel)
 {
-    return Settings::GetInt(ObjectKey(StationLevelKey, stationId), StartStationLevel);
+    return ReadInt(ObjectKey(StationLevelKey, stationId), StartStationLevel, StartStationLevel, maxLevel);
 }
 
 void SaveManager::SetStationSlotCount(std::string_view stationId, int slotCount)
@@ -105,9 +126,9 @@ void SaveManager::SetStationSlotCount(std::string_view stationId, int slotCount)
     Settings::SetInt(ObjectKey(StationSlotCountKey, stationId), slotCount);
 }
 
-int SaveManager::GetStationSlotCount(std::string_view stationId)
+int SaveManager::GetStationSlotCount(std::string_view stationId, int maxSlots)
 {
-    return Settings::GetInt(ObjectKey(StationSlotCountKey, stationId), StartStationSlotCount);
+    return ReadInt(ObjectKey(StationSlotCountKey, stationId), StartStationSlotCount, StartStationSlotCount, maxSlots);
 }
 
 void SaveManager::SetAcquiredStars(std::string_view stationId, int stars)
@@ -115,9 +136,9 @@ void SaveManager::SetAcquiredStars(std::string_view stationId, int stars)
     Settings::SetInt(ObjectKey(AcquiredStarsKey, stationId), stars);
 }
 
-int SaveManager::GetAcquiredStars(std::string_view stationId)
+int SaveManager::GetAcquiredStars(std::string_view stationId, int maxStars)
 {
-    return Settings::GetInt(ObjectKey(AcquiredStarsKey, stationId), 0);
+    return ReadInt(ObjectKey(AcquiredStarsKey, stationId), 0, 0, maxStars);
 }
 
 void SaveManager::SaveLastLoginTime()
@@ -169,7 +190,7 @@ void SaveManager::SaveTaskProgress(std::string_view taskId, int progress)
 
 int SaveManager::GetTaskProgress(std::string_view taskId)
 {
-    return Settings::GetInt(ObjectKey(TaskProgressKey, taskId), 0);
+    return ReadInt(ObjectKey(TaskProgressKey, taskId), 0, 0);
 }
 
 void SaveManager::UpdateCurrency(double amount) { WriteDouble(CurrencyKey, amount); }
@@ -177,7 +198,7 @@ double SaveManager::GetCurrency() { return ReadDouble(CurrencyKey, StartCurrency
 void SaveManager::UpdateStars(double amount) { WriteDouble(KeysKey, amount); }
 double SaveManager::GetStars() { return ReadDouble(KeysKey, 0); }
 void SaveManager::UpdateGems(int amount) { Settings::SetInt(GemsKey, amount); }
-int SaveManager::GetGems() { return Settings::GetInt(GemsKey, 0); }
+int SaveManager::GetGems() { return ReadInt(GemsKey, 0, 0); }
 
 bool SaveManager::IsFirstTime() { return ReadFlag(IsFirstTimeKey, 1); }
 void SaveManager::SetFirstTimePassed() { Settings::SetInt(IsFirstTimeKey, 0); }
@@ -188,9 +209,9 @@ bool SaveManager::IsTutorialPassed() { return ReadFlag(IsTutorialPassedKey); }
 void SaveManager::SetHiddenObjectsTutorialPassed() { Settings::SetInt(IsHiddenObjectsPassedKey, 1); }
 bool SaveManager::GetHiddenObjectsTutorialPassed() { return ReadFlag(IsHiddenObjectsPassedKey); }
 
-int SaveManager::GetHints() { return Settings::GetInt(HintKey, StartHints); }
+int SaveManager::GetHints() { return ReadInt(HintKey, StartHints, 0); }
 void SaveManager::SetHints(int count) { Settings::SetInt(HintKey, count); }
-int SaveManager::GetMagnets() { return Settings::GetInt(MagnetKet, StartMagnets); }
+int SaveManager::GetMagnets() { return ReadInt(MagnetKet, StartMagnets, 0); }
 void SaveManager::SetMagnets(int count) { Settings::SetInt(MagnetKet, count); }
 
 void SaveManager::SetAreaBought(std::string_view areaId) { Settings::SetInt(ObjectKey(AreasKey, areaId), 1); }

@@ -27,6 +27,11 @@ concept GuidIdentified = requires(const T& data) {
 /// ("2026-12-23T12:34:56Z", with fractional seconds when there are any). Stored text that does not parse
 /// reads as the key's default, with a warning naming the key.
 ///
+/// A save can be edited by hand, so no stored number is taken on trust: each is read into the range the
+/// game can use (a station level from 1 to its data's maximum, a count from 0 up, an amount not below 0),
+/// and a value outside it is clamped into it with a warning naming the key. Where the range comes from
+/// the content, the caller passes it.
+///
 /// Main thread only, like the store.
 class SaveManager {
 public:
@@ -65,11 +70,14 @@ public:
     static void SetStationBought(std::string_view stationId);
     static bool IsStationBought(std::string_view stationId);
     static void SetStationLevel(std::string_view stationId, int level);
-    static int GetStationLevel(std::string_view stationId);
+    /// From 1 to `maxLevel`, the station data's last level.
+    static int GetStationLevel(std::string_view stationId, int maxLevel);
     static void SetStationSlotCount(std::string_view stationId, int slotCount);
-    static int GetStationSlotCount(std::string_view stationId);
+    /// From 1 to `maxSlots`, the slots of the station's place.
+    static int GetStationSlotCount(std::string_view stationId, int maxSlots);
     static void SetAcquiredStars(std::string_view stationId, int stars);
-    static int GetAcquiredStars(std::string_view stationId);
+    /// From 0 to `maxStars`, the stars of the station data.
+    static int GetAcquiredStars(std::string_view stationId, int maxStars);
 
     /// Stores the host clock's current UTC time.
     static void SaveLastLoginTime();
@@ -107,7 +115,8 @@ public:
     static int GetTaskProgress(const T& data) { return GetTaskProgress(std::string_view(data.GUID().ID())); }
 
     /// A non-finite amount is not written (the last good amount stays) and logs a warning: read back it
-    /// would be indistinguishable from damage and reset the wallet to its default.
+    /// would be indistinguishable from damage and reset the wallet to its default. Amounts read back are
+    /// never below 0.
     static void UpdateCurrency(double amount);
     static double GetCurrency();
     static void UpdateStars(double amount);

@@ -9,6 +9,7 @@
 #include "game/hud/CoinProgressBarUI.hpp"
 #include "game/hud/CurrencyItemUI.hpp"
 #include "game/hud/LevelProgressBarUI.hpp"
+#include "game/hud/SaveWarningUI.hpp"
 #include "game/hud/TopPanelUI.hpp"
 #include "game/scenes/LayoutShapes.hpp"
 
@@ -31,6 +32,10 @@ constexpr float CoinSize = 72;
 constexpr Color BarShade = Color::Hex(0x1B2A40, 0.55f);
 constexpr Color PillColor = Color::Hex(0x0F1B2B, 0.7f);
 constexpr Color Ink = Color::White();
+constexpr Vec2 SaveWarningSize{1000, 110};
+constexpr float SaveWarningBottom = 40;
+constexpr float SaveWarningFontSize = 38;
+constexpr Color SaveWarningShade = Color::Hex(0x5A1414, 0.85f);
 
 /// A counter: a dark pill whose left end an icon overlaps, the amount in the rest.
 CurrencyItemUI& Counter(RectTransform& bar, std::string name, std::string icon, float x)
@@ -100,6 +105,18 @@ GameplayHudLayout::Built GameplayHudLayout::Build(RectTransform& canvas)
     level.SetContainer(&coins);
     level.SetCoinsCount(LevelBarCoins);
     built.LevelProgressBar = &level;
+
+    // Above the city and every panel of this canvas: the player must see it whatever is open.
+    auto& warningRoot = LayoutShapes::Pinned(engine::CreateRect(canvas, "SaveWarning"), {0.5f, 0},
+                                             {0, SaveWarningBottom}, SaveWarningSize);
+    auto& warningPanel = LayoutShapes::Box(warningRoot, "Panel", SaveWarningShade, {}, SaveWarningSize);
+    auto& warningText = LayoutShapes::Label(LayoutShapes::RectOf(warningPanel), "Text", "",
+                                            {.FontSize = SaveWarningFontSize, .Color = Ink, .Position = {},
+                                             .Size = {SaveWarningSize.x - 40, SaveWarningSize.y}});
+    warningPanel.GetGameObject().SetActive(false);
+    auto& warning = warningRoot.GetGameObject().AddComponent<SaveWarningUI>();
+    warning.SetElements({.Panel = &warningPanel.GetGameObject(), .Label = &warningText});
+    built.SaveWarning = &warning;
     return built;
 }
 

@@ -16,6 +16,7 @@
 #include "kit/EventManager.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 namespace civic::game {
@@ -84,8 +85,11 @@ void StationPlace::Initialize(const engine::Prefab& carTemplate)
 
     const std::string& id = SaveId();
     _isBought = SaveManager::IsStationBought(id);
-    SetSlotCount(SaveManager::GetStationSlotCount(id));
-    _starsAcquired = SaveManager::GetAcquiredStars(id);
+    // Stored counts are read into what this place and its data can hold: a hand-edited save must not
+    // ask for slots the place lacks, stars its data never grants, or levels beyond the last.
+    const int slots = static_cast<int>(_stationSlotItem.size());
+    SetSlotCount(SaveManager::GetStationSlotCount(id, slots > 0 ? slots : std::numeric_limits<int>::max()));
+    _starsAcquired = SaveManager::GetAcquiredStars(id, _stationData ? _stationData->StarsCount() : 0);
     if (_stationData) {
         const auto balance = _stationData->StationBalanceData();
         _buyPrice = balance.BuyPrice();
@@ -97,7 +101,8 @@ void StationPlace::Initialize(const engine::Prefab& carTemplate)
         if (_landTrashIconImage)
             _landTrashIconImage->SetSprite(fraction->UnlockLandIcon());
     }
-    _currentLevel = SaveManager::GetStationLevel(id);
+    _currentLevel = SaveManager::GetStationLevel(id, _stationData ? _stationData->MaxLevel()
+                                                                  : SaveManager::StartStationLevel);
 
     ApplyLooks();
 

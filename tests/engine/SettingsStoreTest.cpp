@@ -2,7 +2,9 @@
 
 #include "engine/Files.hpp"
 #include "engine/Log.hpp"
+#include "support/FaultyDisk.hpp"
 #include "support/TestApp.hpp"
+#include "support/Unprivileged.hpp"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -13,6 +15,7 @@
 #include <random>
 #include <regex>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,6 +62,40 @@ protected:
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     }
 
+    /// A save holding "old" = "value", closed cleanly (the database file alone) or, with `killed`, left by
+    /// a process killed after committing "later" = "committed" (the last commit only in the -wal file).
+    void MakeSave(bool killed)
+    {
+        {
+            auto store = SettingsStore::Open(_file);
+            store->SetString("old", "value");
+        }
+        if (!killed)
+            return;
+        fflush(stdout);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto store = SettingsStore::Open(_file);
+            store->SetString("later", "committed");
+            store->Commit();
+            ::raise(SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(fs::exists(_file.string() + "-wal"));
+    }
+
+    /// The bytes of the database and its companions, to show that nothing touched them.
+    std::map<std::string, std::optional<std::string>> SaveFiles() const
+    {
+        std::map<std::string, std::optional<std::string>> files;
+        for (const char* suffix : {"", "-wal"})
+            files[suffix] = ReadFile(_file.string() + suffix);
+        return files;
+    }
+
     test::TempDir _temp;
     const fs::path _folder = _temp.Path();
     const fs::path _file = _folder / "prefs" / "settings.db";
@@ -92,6 +129,8 @@ TEST_F(SettingsStoreFile, ValuesSurviveCloseAndReopenWithTheirTypes)
 
 TEST(SettingsStore, ReadingAnotherTypeOrAMissingKeyGivesTheDefault)
 {
+    Log::SetConsoleEnabled(false);
+    LogCapture log;
     auto store = SettingsStore::InMemory();
     store->SetInt("int", 7);
     store->SetFloat("float", 2.5f);
@@ -108,10 +147,23 @@ TEST(SettingsStore, ReadingAnotherTypeOrAMissingKeyGivesTheDefault)
     EXPECT_EQ(store->GetString("int", "d"), "d");
     EXPECT_EQ(store->GetString("float", "d"), "d");
 
+    // A value of the wrong type is reported by key, once per key however often it is read.
+    EXPECT_EQ(log.Count(LogLevel::Warning,
+                        "SettingsStore: the value under key 'float' is a float, not an int; reading the default instead"),
+              1);
+    EXPECT_EQ(log.Count(LogLevel::Warning,
+                        "SettingsStore: the value under key 'int' is an int, not a float; reading the default instead"),
+              1);
+    EXPECT_EQ(log.Entries().size(), 3u) << "one line per key";
+    EXPECT_FALSE(log.Contains(LogLevel::Warning, "'missing'")) << "an absent key is not a wrong type";
+    EXPECT_EQ(store->GetInt("float", -1), -1);
+    EXPECT_EQ(log.Entries().size(), 3u);
+
     // A write replaces the type along with the value.
     store->SetString("int", "now text");
     EXPECT_EQ(store->GetInt("int", -1), -1);
     EXPECT_EQ(store->GetString("int"), "now text");
+    Log::SetConsoleEnabled(true);
 }
 
 TEST(SettingsStore, InMemoryStoreTracksDirtinessWithoutAFile)
@@ -319,12 +371,13 @@ TEST_F(SettingsStoreFile, UnusableFolderKeepsSettingsInMemory)
     LogCapture log;
     auto store = SettingsStore::Open(file);
     EXPECT_FALSE(store->IsPersistent());
-    EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "memory only"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, (_folder / "blocked").string()));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "progress cannot be saved"));
+    EXPECT_NE(store->Status().Problem, SaveProblem::None);
 
     store->SetInt("still", 3);
-    store->Commit();
-    EXPECT_FALSE(store->IsDirty());
+    store->Flush();
+    EXPECT_TRUE(store->IsDirty()) << "nothing was written";
     EXPECT_EQ(store->GetInt("still"), 3);
 }
 
@@ -382,6 +435,228 @@ TEST_F(SettingsStoreFile, CommittedValueSurvivesAKilledProcess)
     EXPECT_FALSE(store->HasKey("uncommitted"));
     EXPECT_TRUE(AsideFiles().empty());
     EXPECT_TRUE(log.Entries().empty());
+}
+
+/// Conditions of the disk that say nothing about the save file itself.
+struct DiskCondition {
+    const char* Name;
+    void (*Apply)(test::FaultyDisk& disk, const fs::path& file);
+    SaveProblem Expected;
+    /// Whether the values can still be read under it.
+    bool Readable;
+};
+
+void PrintTo(const DiskCondition& condition, std::ostream* out) { *out << condition.Name; }
+
+const DiskCondition DiskConditions[] = {
+    {"DiskFull", [](test::FaultyDisk& disk, const fs::path&) { disk.SetFreeBytes(0); }, SaveProblem::DiskFull, true},
+    {"ReadsFail", [](test::FaultyDisk& disk, const fs::path& file) { disk.FailReads(file); }, SaveProblem::IoError,
+     false},
+    {"CannotOpen", [](test::FaultyDisk& disk, const fs::path& file) { disk.RefuseOpen(file); }, SaveProblem::NoAccess,
+     false},
+};
+
+class SettingsStoreDiskCondition : public SettingsStoreFile, public ::testing::WithParamInterface<DiskCondition> {};
+
+TEST_P(SettingsStoreDiskCondition, KeepsTheFileWhereItIsAndSaysWhy)
+{
+    for (bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "left by a killed process" : "closed cleanly");
+        fs::remove_all(_file.parent_path());
+        MakeSave(killed);
+        const auto before = SaveFiles();
+        {
+            std::optional<test::FaultyDisk> disk(std::in_place);
+            GetParam().Apply(*disk, _file);
+            LogCapture log;
+            auto store = SettingsStore::Open(_file);
+            EXPECT_FALSE(store->IsPersistent());
+            EXPECT_EQ(store->Status().Problem, GetParam().Expected);
+            EXPECT_TRUE(log.Contains(LogLevel::Error, _file.string()));
+            EXPECT_TRUE(log.Contains(LogLevel::Error, std::string(Describe(GetParam().Expected))));
+            if (GetParam().Readable) {
+                EXPECT_EQ(store->GetString("old"), "value");
+                EXPECT_EQ(store->GetString("later", "lost"), killed ? "committed" : "lost");
+            }
+            store->SetString("new", "unsaved");
+            store->Flush();
+            EXPECT_TRUE(store->IsDirty());
+            EXPECT_TRUE(AsideFiles().empty());
+        }
+        EXPECT_TRUE(AsideFiles().empty());
+        EXPECT_TRUE(fs::exists(_file));
+        auto store = SettingsStore::Open(_file);
+        EXPECT_EQ(store->GetString("old"), "value") << "the save is still there once the disk is well";
+        EXPECT_EQ(store->GetString("later", "lost"), killed ? "committed" : "lost");
+        if (!GetParam().Readable) {
+            EXPECT_FALSE(store->HasKey("new")) << "a save that could not be read is never written over";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Conditions, SettingsStoreDiskCondition, ::testing::ValuesIn(DiskConditions),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(SettingsStoreFile, FullDiskAtStartSavesOnceSpaceReturns)
+{
+    MakeSave(false);
+    test::FaultyDisk disk;
+    disk.SetFreeBytes(0);
+    {
+        auto store = SettingsStore::Open(_file);
+        EXPECT_EQ(store->GetString("old"), "value");
+        EXPECT_EQ(store->Status().Problem, SaveProblem::DiskFull);
+        store->SetString("new", "made while full");
+        store->Commit();
+        EXPECT_TRUE(store->IsDirty());
+
+        disk.SetFreeBytes(test::FaultyDisk::Unlimited);
+        for (int frame = 0; frame < 60 && store->IsDirty(); ++frame)
+            store->Commit();
+        EXPECT_FALSE(store->IsDirty()) << "saving resumes within a second of frames";
+        EXPECT_TRUE(store->IsPersistent());
+        EXPECT_EQ(store->Status().Problem, SaveProblem::None);
+    }
+    auto store = SettingsStore::Open(_file);
+    EXPECT_EQ(store->GetString("old"), "value");
+    EXPECT_EQ(store->GetString("new"), "made while full");
+    EXPECT_TRUE(AsideFiles().empty());
+}
+
+TEST_F(SettingsStoreFile, NearlyFullDiskKeepsEveryCommit)
+{
+    test::FaultyDisk disk;
+    auto store = SettingsStore::Open(_file);
+    for (int i = 0; i < 50; ++i)
+        store->SetString("key" + std::to_string(i), std::string(40, 'x'));
+    store->Commit();
+    // Less room than the log would take if it grew unchecked, more than one commit needs.
+    disk.SetFreeBytes(100 * 1024);
+    int failed = 0;
+    constexpr int Commits = 3000;
+    for (int i = 0; i < Commits; ++i) {
+        store->SetString("Currency", std::to_string(i) + ".5");
+        store->SetInt("Counter", i);
+        store->Commit();
+        failed += store->IsDirty() ? 1 : 0;
+    }
+    EXPECT_EQ(failed, 0);
+    EXPECT_GT(disk.RefusedWrites(), 0) << "the log did reach the end of the free space";
+    EXPECT_EQ(store->Status().Problem, SaveProblem::None);
+    store.reset();
+    EXPECT_EQ(SettingsStore::Open(_file)->GetInt("Counter"), Commits - 1);
+}
+
+TEST_F(SettingsStoreFile, WriteAheadLogStaysSmall)
+{
+    auto store = SettingsStore::Open(_file);
+    std::uintmax_t largest = 0;
+    for (int i = 0; i < 3000; ++i) {
+        store->SetString("Currency", std::to_string(i));
+        store->SetString("key" + std::to_string(i % 300), std::string(100, 'y'));
+        store->Commit();
+        largest = std::max(largest, fs::file_size(_file.string() + "-wal"));
+    }
+    // The limit, plus the frames of the commit that crossed it.
+    EXPECT_LE(largest, (SettingsStore::WalCheckpointPages + 8) * 4096u);
+}
+
+TEST_F(SettingsStoreFile, FailingSavesAreReportedUntilTheFirstSuccess)
+{
+    test::FaultyDisk disk;
+    auto store = SettingsStore::Open(_file);
+    store->SetInt("a", 1);
+    store->Flush();
+    disk.SetFreeBytes(0);
+
+    LogCapture log;
+    for (int frame = 0; frame < 3; ++frame) {
+        store->SetInt("a", 2 + frame);
+        store->Commit();
+        EXPECT_TRUE(store->IsDirty());
+        EXPECT_EQ(store->Status().Problem, SaveProblem::DiskFull);
+    }
+    auto entries = log.Entries();
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(), [](auto& e) { return e.Level == LogLevel::Error; }), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "the disk is full"));
+
+    disk.SetFreeBytes(test::FaultyDisk::Unlimited);
+    store->Commit();
+    EXPECT_FALSE(store->IsDirty());
+    EXPECT_EQ(store->Status().Problem, SaveProblem::None);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "again after 3 failed attempt(s)"));
+}
+
+TEST_F(SettingsStoreFile, ShortSpaceAtQuitStillKeepsTheNewestState)
+{
+    {
+        test::FaultyDisk disk;
+        auto store = SettingsStore::Open(_file);
+        for (int i = 0; i < 20; ++i) {
+            store->SetInt("Counter", i);
+            store->Commit();
+        }
+        // The log holds the last commits; its room is all the disk has left.
+        disk.SetFreeBytes(0);
+        store->SetInt("Counter", 99);
+    }
+    EXPECT_EQ(SettingsStore::Open(_file)->GetInt("Counter"), 99);
+}
+
+using test::RunUnprivileged;
+
+TEST_F(SettingsStoreFile, ReadOnlyFolderIsReadAndNeverWritten)
+{
+    for (bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "left by a killed process" : "closed cleanly");
+        fs::remove_all(_file.parent_path());
+        MakeSave(killed);
+        for (auto& entry : fs::directory_iterator(_file.parent_path()))
+            fs::permissions(entry.path(), fs::perms(0444));
+        fs::permissions(_file.parent_path(), fs::perms(0555));
+        const auto before = SaveFiles();
+
+        EXPECT_TRUE(RunUnprivileged([&] {
+            LogCapture log;
+            auto store = SettingsStore::Open(_file);
+            EXPECT_FALSE(store->IsPersistent());
+            EXPECT_EQ(store->Status().Problem, SaveProblem::ReadOnly);
+            EXPECT_EQ(store->GetString("old"), "value");
+            EXPECT_EQ(store->GetString("later", "lost"), killed ? "committed" : "lost");
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "the save folder is read-only"));
+            EXPECT_FALSE(log.Contains(LogLevel::Error, "damaged"));
+            store->SetString("new", "unsaved");
+            store->Flush();
+            EXPECT_TRUE(store->IsDirty());
+        }));
+        fs::permissions(_file.parent_path(), fs::perms(0755));
+        EXPECT_TRUE(AsideFiles().empty());
+        EXPECT_EQ(SaveFiles(), before);
+    }
+}
+
+TEST_F(SettingsStoreFile, UnreadableFileIsLeftWhereItIs)
+{
+    MakeSave(false);
+    fs::permissions(_file, fs::perms::none);
+    // Anyone may write the folder: moving the file aside or replacing it would be possible.
+    fs::permissions(_file.parent_path(), fs::perms(0777));
+    const auto bytes = ReadFile(_file);
+
+    EXPECT_TRUE(RunUnprivileged([&] {
+        LogCapture log;
+        auto store = SettingsStore::Open(_file);
+        EXPECT_FALSE(store->IsPersistent());
+        EXPECT_EQ(store->Status().Problem, SaveProblem::NoAccess);
+        EXPECT_FALSE(log.Contains(LogLevel::Error, "damaged"));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "leaves the file as it is"));
+        store->SetString("new", "unsaved");
+        store->Flush();
+    }));
+    EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_EQ(ReadFile(_file), bytes);
+    fs::permissions(_file, fs::perms(0644));
+    EXPECT_EQ(SettingsStore::Open(_file)->GetString("old"), "value");
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "support/ProcessRun.hpp"
 #include "support/TestApp.hpp"
 
+#include "engine/DataFolderLock.hpp"
+#include "engine/IsoTime.hpp"
+#include "engine/SaveBackups.hpp"
 #include "engine/SettingsStore.hpp"
 
 #include <gtest/gtest.h>
@@ -48,7 +51,7 @@ TEST(GameHost, HelpListsEveryOption)
     EXPECT_EQ(run.ExitCode, 0);
     for (const char* option : {"--help", "--data-dir", "--content", "--seed", "--fresh", "--ads-seconds",
                                "--ads-init-seconds", "--headless", "--frames", "--screenshot", "--after", "--width",
-                               "--height"})
+                               "--height", "--restore-backup"})
         EXPECT_NE(run.Output.find(option), std::string::npos) << option;
 }
 
@@ -68,6 +71,15 @@ TEST(GameHost, BadCommandLinesAreRefused)
              Case{"--headless --frames 3 --width 0", "--width"},
              Case{"--headless --frames many", "--frames"},
              Case{"--no-such-option", "--no-such-option"},
+             // Every comparison with NaN is false, so a plain range check lets it through.
+             Case{"--headless --frames 3 --ads-seconds nan", "--ads-seconds"},
+             Case{"--headless --frames 3 --ads-init-seconds nan", "--ads-init-seconds"},
+             Case{"--headless --frames 3 --ads-seconds inf", "--ads-seconds"},
+             Case{"--screenshot out.png --after nan", "--after"},
+             Case{"--headless --frames 3 --seed 18446744073709551616", "larger than the largest seed"},
+             Case{"--headless --frames 3 --seed -1", "--seed"},
+             Case{"--headless --frames 3 --seed 0x10", "--seed"},
+             Case{"--fresh --restore-backup", "--fresh"},
          }) {
         SCOPED_TRACE(c.Arguments);
         const GameRun run = RunGame(std::string(c.Arguments) + " --data-dir " + Quoted(data.Path()));
@@ -106,7 +118,69 @@ TEST(GameHost, FreshStartRemovesTheSavedSettings)
     ASSERT_EQ(kept.ExitCode, 0) << kept.Output;
     EXPECT_EQ(engine::SettingsStore::Open(data.Path() / "settings.db")->GetInt("Probe"), 7);
 
+    const auto backups = engine::SaveBackups(data.Path()).List();
+    ASSERT_FALSE(backups.empty()) << "the run backed up the save at start";
+
     const GameRun fresh = RunGame("--fresh --headless --frames 1 --data-dir " + Quoted(data.Path()));
     ASSERT_EQ(fresh.ExitCode, 0) << fresh.Output;
     EXPECT_FALSE(engine::SettingsStore::Open(data.Path() / "settings.db")->HasKey("Probe"));
+    const auto after = engine::SaveBackups(data.Path()).List();
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(engine::SettingsStore::Open(after.back().Folder / "settings.db")->GetInt("Probe"), 7)
+        << "--fresh leaves the backups alone";
+}
+
+TEST(GameHost, SecondCopyOnOneDataFolderIsRefused)
+{
+    test::TempDir data;
+    std::string refusal, warning;
+    auto lock = engine::DataFolderLock::Acquire(data.Path(), refusal, warning);
+    ASSERT_TRUE(lock && lock->IsHeld());
+    for (const char* arguments : {"--headless --frames 1", "--fresh --headless --frames 1", "--restore-backup"}) {
+        SCOPED_TRACE(arguments);
+        const GameRun run = RunGame(std::string(arguments) + " --data-dir " + Quoted(data.Path()));
+        EXPECT_EQ(run.ExitCode, 1) << run.Output;
+        EXPECT_NE(run.Output.find("'" + data.Path().string() + "' is in use by another copy of the game"),
+                  std::string::npos)
+            << run.Output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(data.Path() / "settings.db")) << "the refused copy wrote nothing";
+}
+
+TEST(GameHost, RestoreBackupListsTheBackupsAndPutsOneBack)
+{
+    test::TempDir data;
+    const GameRun none = RunGame("--restore-backup --data-dir " + Quoted(data.Path()));
+    EXPECT_EQ(none.ExitCode, 0) << none.Output;
+    EXPECT_NE(none.Output.find("No backups in"), std::string::npos) << none.Output;
+
+    {
+        auto store = engine::SettingsStore::Open(data.Path() / "settings.db");
+        store->SetInt("Probe", 1);
+    }
+    ASSERT_EQ(RunGame("--headless --frames 1 --data-dir " + Quoted(data.Path())).ExitCode, 0);
+    {
+        auto store = engine::SettingsStore::Open(data.Path() / "settings.db");
+        store->SetInt("Probe", 2);
+    }
+    const auto backups = engine::SaveBackups(data.Path()).List();
+    ASSERT_EQ(backups.size(), 1u);
+    const std::string time = engine::IsoUtcText(backups.front().Time);
+
+    const GameRun list = RunGame("--restore-backup --data-dir " + Quoted(data.Path()));
+    EXPECT_EQ(list.ExitCode, 0) << list.Output;
+    EXPECT_NE(list.Output.find(time), std::string::npos) << list.Output;
+    EXPECT_EQ(list.Output.find("Seed:"), std::string::npos) << "listing does not start the game";
+
+    const GameRun unknown = RunGame("--restore-backup 2001-01-01T00:00:00Z --headless --frames 1 --data-dir " +
+                                    Quoted(data.Path()));
+    EXPECT_EQ(unknown.ExitCode, 1) << unknown.Output;
+    EXPECT_NE(unknown.Output.find("no backup of 2001-01-01T00:00:00Z"), std::string::npos) << unknown.Output;
+
+    const GameRun restored =
+        RunGame("--restore-backup " + time + " --headless --frames 1 --data-dir " + Quoted(data.Path()));
+    EXPECT_EQ(restored.ExitCode, 0) << restored.Output;
+    EXPECT_NE(restored.Output.find("Restored the save from the backup of " + time), std::string::npos)
+        << restored.Output;
+    EXPECT_EQ(engine::SettingsStore::Open(data.Path() / "settings.db")->GetInt("Probe"), 1);
 }

@@ -3,6 +3,7 @@
 
 #include "app/common/SimReport.hpp"
 #include "app/common/Simulator.hpp"
+#include "engine/DataFolderLock.hpp"
 #include "engine/Files.hpp"
 #include "game/content/ContentLoader.hpp"
 #include "game/save/SaveManager.hpp"
@@ -179,6 +180,31 @@ TEST(CivicSim, InvalidContentExitsWithCodeTwoAndNamesTheProblem)
     const SimRun run = RunSimulator("--hours 0.01 --content " + Quoted(content.Path()));
     EXPECT_EQ(run.ExitCode, 2) << run.Output;
     EXPECT_NE(run.Output.find("city.json: "), std::string::npos) << run.Output;
+}
+
+TEST(CivicSim, NumbersThatAreNotNumbersAreRefused)
+{
+    for (const char* arguments : {"--hours nan", "--hours -inf", "--dt nan", "--dt inf", "--sessions nan", "--away nan",
+                                  "--seed 99999999999999999999", "--seed -1"}) {
+        SCOPED_TRACE(arguments);
+        const SimRun run = RunSimulator(arguments);
+        EXPECT_EQ(run.ExitCode, 1) << run.Output;
+        EXPECT_NE(run.Output.find(std::string(arguments).substr(0, std::string(arguments).find(' '))),
+                  std::string::npos)
+            << run.Output;
+        EXPECT_EQ(run.Output.find("Frames per wall second"), std::string::npos) << "refused before running";
+    }
+}
+
+TEST(CivicSim, AFolderInUseIsRefused)
+{
+    test::TempDir data;
+    std::string refusal, warning;
+    auto lock = engine::DataFolderLock::Acquire(data.Path(), refusal, warning);
+    ASSERT_TRUE(lock && lock->IsHeld());
+    const SimRun run = RunSimulator("--hours 0.01 --content " + Quoted(FixtureCity) + " --data-dir " + Quoted(data.Path()));
+    EXPECT_EQ(run.ExitCode, 1) << run.Output;
+    EXPECT_NE(run.Output.find("is in use by another copy of the game"), std::string::npos) << run.Output;
 }
 
 TEST(CivicSim, AGivenDataFolderKeepsTheSave)

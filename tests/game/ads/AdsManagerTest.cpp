@@ -73,6 +73,36 @@ protected:
     engine::LogCapture log;
 };
 
+TEST_F(AdsManagerTest, AQuitTimeCenturiesAgoLeavesTheBoostOff)
+{
+    test::TempDir data;
+    {
+        test::TestApp first({}, data.Path());
+        engine::Settings::SetFloat(AdsManager::TimerKey, 200);
+        // More than 292 years before now: the span in nanoseconds does not fit in 64 bits.
+        engine::Settings::SetString(AdsManager::ExitTimeKey, "1700-01-01T00:00:00Z");
+    }
+    Session s(Now, data.Path());
+    EXPECT_EQ(s.ads->RemainingTime(), 0);
+    EXPECT_TRUE(s.started.empty());
+}
+
+TEST_F(AdsManagerTest, AStoredTimeBeyondTheCapIsClampedWithAWarning)
+{
+    test::TempDir data;
+    {
+        test::TestApp first({}, data.Path());
+        first->Wall().Set(Now);
+        engine::Settings::SetFloat(AdsManager::TimerKey, 1e9f);
+        engine::Settings::SetString(AdsManager::ExitTimeKey, engine::IsoUtcText(Now));
+    }
+    Session s(Now, data.Path());
+    EXPECT_GT(s.ads->RemainingTime(), 3599);
+    EXPECT_LE(s.ads->RemainingTime(), 3600);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             "stored value of 'AdsManager_Timer' is 1000000000, outside 0 to 3600; using 3600"));
+}
+
 TEST_F(AdsManagerTest, TwoRewardsMakeTenMinutesAndRaiseTheMultiplierOnce)
 {
     Session s(Now);

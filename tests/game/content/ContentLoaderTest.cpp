@@ -494,6 +494,19 @@ TEST(ContentLoader, BadJsonReportsLineAndColumn)
     EXPECT_TRUE(HasLineStartingWith(result, "city.json: line 3, column 10: syntax error")) << Joined(result.Errors);
 }
 
+TEST(ContentLoader, DeepNestingIsRefusedBeforeItIsParsed)
+{
+    FixtureDocuments documents;
+    // Ten million brackets once took hundreds of megabytes before the error; now the 257th level stops it.
+    const std::string brackets = "{\"version\": 1, \"zones\": " + std::string(10'000'000, '[');
+    const LoadResult result = ContentLoader::Parse({documents.Fractions.dump(), documents.Abilities.dump(),
+                                                    documents.Stations.dump(), brackets, documents.Tasks.dump(),
+                                                    documents.Upgrades.dump()});
+    EXPECT_FALSE(result.Succeeded());
+    EXPECT_TRUE(HasLineStartingWith(result, "city.json: line 1, column 280: arrays and objects nested deeper than 256"))
+        << Joined(result.Errors);
+}
+
 TEST(ContentLoader, EmptyAndNonObjectDocumentsAreReported)
 {
     FixtureDocuments documents;

@@ -2,6 +2,8 @@
 
 #include "engine/Clock.hpp"
 #include "engine/GameObject.hpp"
+#include "engine/IsoTime.hpp"
+#include "engine/Settings.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
@@ -49,10 +51,9 @@ Zone& MakeCity(engine::Application& app, double revenue, int id = 1)
 
 /// A later launch of the game `away` after the last saved login, with the scene's pop-up. The
 /// gameplay manager is made before the offline-income calculator, which must start first all the same.
-WelcomeBackMenu& Launch(engine::Application& app, double revenue, Span away)
+WelcomeBackMenu& LaunchAfterLogin(engine::Application& app, double revenue, std::string_view storedLogin)
 {
-    app.Wall().Set(Now - std::chrono::duration_cast<TimePoint::duration>(away));
-    SaveManager::SaveLastLoginTime();
+    engine::Settings::SetString(SaveManager::LastLoginTimeKey, storedLogin);
     SaveManager::SetFirstTimePassed();
     app.Wall().Set(Now);
 
@@ -63,6 +64,12 @@ WelcomeBackMenu& Launch(engine::Application& app, double revenue, Span away)
     manager.SetWelcomeBackMenu(&menu);
     app.StepFrames(1);
     return menu;
+}
+
+WelcomeBackMenu& Launch(engine::Application& app, double revenue, Span away)
+{
+    return LaunchAfterLogin(app, revenue,
+                            engine::IsoUtcText(Now - std::chrono::duration_cast<TimePoint::duration>(away)));
 }
 
 bool PanelShown(WelcomeBackMenu& menu)
@@ -182,6 +189,19 @@ TEST(WelcomeBackMenu, AClockSetBackGivesNoOfferAndLeavesTheNextOneWhole)
     EXPECT_TRUE(menu.IsOfferOpen());
     EXPECT_EQ(menu.TimeText()->GetText(), "10m/3h");
     EXPECT_DOUBLE_EQ(menu.EarnedMoney(), 100);
+}
+
+TEST(WelcomeBackMenu, ALoginCenturiesAgoCountsAsTheCap)
+{
+    // More than 292 years before now: the span in nanoseconds does not fit in 64 bits.
+    for (const char* stored : {"1700-01-01T00:00:00Z", "1677-09-22T00:12:44Z"}) {
+        SCOPED_TRACE(stored);
+        test::TestApp app;
+        WelcomeBackMenu& menu = LaunchAfterLogin(app.App(), 100, stored);
+        EXPECT_TRUE(menu.IsOfferOpen());
+        EXPECT_EQ(menu.TimeText()->GetText(), "3h/3h");
+        EXPECT_DOUBLE_EQ(menu.EarnedMoney(), 180 * 10);
+    }
 }
 
 TEST(WelcomeBackMenu, AnOpenOfferOutlivesAShortTripAwayAndALongerOneReplacesIt)

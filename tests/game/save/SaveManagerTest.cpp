@@ -38,9 +38,9 @@ TEST_F(SaveManagerTest, FreshInstallStartsWithTheDocumentedDefaults)
     EXPECT_EQ(SaveManager::GetGems(), 0);
     EXPECT_EQ(SaveManager::GetHints(), 5);
     EXPECT_EQ(SaveManager::GetMagnets(), 5);
-    EXPECT_EQ(SaveManager::GetStationLevel("s"), 1);
-    EXPECT_EQ(SaveManager::GetStationSlotCount("s"), 1);
-    EXPECT_EQ(SaveManager::GetAcquiredStars("s"), 0);
+    EXPECT_EQ(SaveManager::GetStationLevel("s", 10), 1);
+    EXPECT_EQ(SaveManager::GetStationSlotCount("s", 3), 1);
+    EXPECT_EQ(SaveManager::GetAcquiredStars("s", 3), 0);
     EXPECT_FALSE(SaveManager::IsStationBought("s"));
     EXPECT_FALSE(SaveManager::IsZoneUnlocked("s"));
     EXPECT_FALSE(SaveManager::IsAreaBought("a"));
@@ -152,7 +152,7 @@ TEST_F(SaveManagerTest, StoredAmountTextIsReadInAnyStandardForm)
 {
     const std::pair<const char*, double> readable[] = {
         {"1e+30", 1e30}, {"1E30", 1e30}, {"2.5e-3", 0.0025}, {" 42 ", 42}, {"+2", 2},
-        {".5", 0.5},     {"-0.5", -0.5}, {"12.50", 12.5},   {"007", 7},
+        {".5", 0.5},     {"-0", 0},      {"12.50", 12.5},   {"007", 7},
     };
     for (auto [text, amount] : readable) {
         Settings::SetString("Currency", text);
@@ -175,6 +175,48 @@ TEST_F(SaveManagerTest, UnreadableAmountTextReadsAsTheDefaultWithAWarning)
         };
         EXPECT_EQ(log.Count(LogLevel::Warning, warning("Currency", "3")), 1) << text;
         EXPECT_EQ(log.Count(LogLevel::Warning, warning("Keys", "0")), 1) << text;
+    }
+}
+
+TEST_F(SaveManagerTest, NumbersOutOfTheirRangeAreClampedWithAWarningNamingTheKey)
+{
+    struct Row {
+        const char* Key;
+        std::function<void()> Store;
+        std::function<double()> Read;
+        double Expected;
+        const char* Warning;
+    };
+    const Row rows[] = {
+        {"Currency", [] { Settings::SetString("Currency", "-0.5"); }, [] { return SaveManager::GetCurrency(); }, 0,
+         "SaveManager: stored value of 'Currency' is -0.5, below 0; using 0"},
+        {"Keys", [] { Settings::SetString("Keys", "-7"); }, [] { return SaveManager::GetStars(); }, 0,
+         "SaveManager: stored value of 'Keys' is -7, below 0; using 0"},
+        {"Gems", [] { Settings::SetInt("Gems", -3); }, [] { return double(SaveManager::GetGems()); }, 0,
+         "SaveManager: stored value of 'Gems' is -3, outside 0 to 2147483647; using 0"},
+        {"HintKey", [] { Settings::SetInt("HintKey", -1); }, [] { return double(SaveManager::GetHints()); }, 0,
+         "SaveManager: stored value of 'HintKey' is -1, outside 0 to 2147483647; using 0"},
+        {"MagnetKey", [] { Settings::SetInt("MagnetKey", -2); }, [] { return double(SaveManager::GetMagnets()); }, 0,
+         "SaveManager: stored value of 'MagnetKey' is -2, outside 0 to 2147483647; using 0"},
+        {"TaskProgress_t", [] { Settings::SetInt("TaskProgress_t", -4); },
+         [] { return double(SaveManager::GetTaskProgress("t")); }, 0,
+         "SaveManager: stored value of 'TaskProgress_t' is -4, outside 0 to 2147483647; using 0"},
+        {"StationLevel_s", [] { Settings::SetInt("StationLevel_s", 999); },
+         [] { return double(SaveManager::GetStationLevel("s", 25)); }, 25,
+         "SaveManager: stored value of 'StationLevel_s' is 999, outside 1 to 25; using 25"},
+        {"StationSlotCount_s", [] { Settings::SetInt("StationSlotCount_s", 0); },
+         [] { return double(SaveManager::GetStationSlotCount("s", 3)); }, 1,
+         "SaveManager: stored value of 'StationSlotCount_s' is 0, outside 1 to 3; using 1"},
+        {"AcquiredStars_s", [] { Settings::SetInt("AcquiredStars_s", 7); },
+         [] { return double(SaveManager::GetAcquiredStars("s", 2)); }, 2,
+         "SaveManager: stored value of 'AcquiredStars_s' is 7, outside 0 to 2; using 2"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Key);
+        log.Clear();
+        row.Store();
+        EXPECT_EQ(row.Read(), row.Expected);
+        EXPECT_EQ(log.Count(LogLevel::Warning, row.Warning), 1);
     }
 }
 
@@ -234,7 +276,7 @@ TEST(SaveManager, ProgressSurvivesARestartOfTheGame)
     }
     test::TestApp app({}, folder.Path());
     EXPECT_EQ(SaveManager::GetCurrency(), 1e30);
-    EXPECT_EQ(SaveManager::GetStationLevel("st1"), 12);
+    EXPECT_EQ(SaveManager::GetStationLevel("st1", 25), 12);
     EXPECT_FALSE(SaveManager::IsFirstTime());
 }
 

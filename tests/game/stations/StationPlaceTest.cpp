@@ -1,5 +1,6 @@
 #include "game/stations/StationPlace.hpp"
 
+#include "engine/Settings.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/world/BoxCollider2D.hpp"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -75,6 +78,50 @@ TEST_F(StationPlaceTest, RevenueFollowsLevelAndStars)
         station.Initialize(test::CarTemplate());
         EXPECT_DOUBLE_EQ(station.TotalRevenue(), row.revenue);
         EXPECT_DOUBLE_EQ(station.CalculateCurrentRevenue(row.level), row.revenue);
+    }
+}
+
+TEST_F(StationPlaceTest, StoredCountsBeyondTheContentAreClampedWithAWarning)
+{
+    // The design has 10 levels, 3 stars and a place of 2 slots; the stored numbers were edited by hand.
+    struct Row {
+        std::string_view Key;
+        int Stored;
+        int Level, Slots, Stars;
+    };
+    constexpr int Largest = std::numeric_limits<int>::max();
+    for (const Row& row : {
+             Row{SaveManager::StationLevelKey, 999, 10, 1, 0},
+             Row{SaveManager::StationLevelKey, Largest, 10, 1, 0},
+             Row{SaveManager::StationLevelKey, -5, 1, 1, 0},
+             Row{SaveManager::StationLevelKey, 0, 1, 1, 0},
+             Row{SaveManager::StationSlotCountKey, 99, 1, 2, 0},
+             Row{SaveManager::StationSlotCountKey, -3, 1, 1, 0},
+             Row{SaveManager::AcquiredStarsKey, 99, 1, 1, 3},
+             Row{SaveManager::AcquiredStarsKey, -1, 1, 1, 0},
+         }) {
+        const std::string key = std::string(row.Key) + "_" + StationId;
+        SCOPED_TRACE(key + " = " + std::to_string(row.Stored));
+        SaveManager::SetStationLevel(StationId, 1);
+        SaveManager::SetStationSlotCount(StationId, 1);
+        SaveManager::SetAcquiredStars(StationId, 0);
+        engine::Settings::SetInt(key, row.Stored);
+        log.Clear();
+
+        StationDesign design = Design();
+        design.Stars.assign(3, StarDataContainer({Reward(StarRewardType::x2Revenue)}));
+        auto& station = Station(design, 2);
+        station.Initialize(test::CarTemplate());
+        EXPECT_EQ(station.CurrentLevel(), row.Level);
+        EXPECT_EQ(station.SlotCount(), row.Slots);
+        EXPECT_EQ(station.StarsAcquired(), row.Stars);
+        EXPECT_TRUE(std::isfinite(station.TotalRevenue()));
+        EXPECT_DOUBLE_EQ(station.UpgradePrice(), station.CalculateCurrentUpgradePrice(row.Level));
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "stored value of '" + key + "' is "
+                                                               + std::to_string(row.Stored)))
+            << "the warning names the key";
+        App().Destroy(&station.GetGameObject());
+        Frames(1);
     }
 }
 
@@ -147,10 +194,10 @@ TEST_F(StationPlaceTest, UpdateStarsGrantsTheNewestStarOnce)
     station.UpdateStars(2);
 
     EXPECT_EQ(station.StarsAcquired(), 2);
-    EXPECT_EQ(SaveManager::GetAcquiredStars(StationId), 2);
+    EXPECT_EQ(SaveManager::GetAcquiredStars(StationId, 3), 2);
     EXPECT_DOUBLE_EQ(manager->Gems().Amount(), gems + 3) << "only the newest star pays";
     EXPECT_EQ(station.SlotCount(), 2);
-    EXPECT_EQ(SaveManager::GetStationSlotCount(StationId), 2);
+    EXPECT_EQ(SaveManager::GetStationSlotCount(StationId, 3), 2);
     EXPECT_TRUE(station.StationSlotItem()[1]->IsUnlocked());
     EXPECT_NE(station.StationSlotItem()[1]->Car(), nullptr) << "the new slot gets its car";
     EXPECT_FLOAT_EQ(station.RevenueMultiplier(), 2);
