@@ -202,8 +202,9 @@ TEST(GameHost, TheDocumentsGoWithTheSave)
     ASSERT_EQ(fresh.ExitCode, 0) << fresh.Output;
     EXPECT_NE(engine::ReadFile(data.Path() / "scene_upgrade.json").value_or(""), book);
 
-    const GameRun restored = RunGame("--restore-backup " + engine::IsoUtcText(backups.front().Time)
-                                     + " --headless --frames 1 --data-dir " + Quoted(data.Path()));
+    // By its stamp: the fresh start's own backup may fall in the same second.
+    const GameRun restored = RunGame("--restore-backup " + backups.front().Stamp + " --headless --frames 1 --data-dir "
+                                     + Quoted(data.Path()));
     ASSERT_EQ(restored.ExitCode, 0) << restored.Output;
     EXPECT_EQ(engine::ReadFile(data.Path() / "scene_upgrade.json"), book);
 }
