@@ -1,6 +1,7 @@
 #include "app/common/GameHost.hpp"
 
 #include "app/common/CommandLineChecks.hpp"
+#include "app/common/LogLevelOption.hpp"
 #include "engine/Application.hpp"
 #include "engine/DataFolderLock.hpp"
 #include "engine/Files.hpp"
@@ -63,6 +64,7 @@ struct CommandLine {
     double After = 0;
     int Width = 0;
     int Height = 0;
+    std::optional<engine::LogLevel> LogLevel;
     /// `--restore-backup` was given: with a time, restore that backup; without, list the backups.
     bool RestoreBackup = false;
     std::string RestoreTime;
@@ -149,6 +151,25 @@ std::unique_ptr<engine::Platform> MakePlatform(const CommandLine& line)
                    "Use --headless --frames N to run without a window.\n",
                    error);
     return platform;
+}
+
+/// Loads the content of `folder` and prints what is wrong with it, or how much it holds; opens no
+/// window and touches no save.
+int CheckContent(const fs::path& folder)
+{
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) {
+        fmt::print(stderr, "error: content folder not found: {}\n", folder.string());
+        return ExitInvalidContent;
+    }
+    auto loaded = game::ContentLoader::LoadFolder(folder);
+    if (!loaded.Succeeded()) {
+        for (const auto& problem : loaded.Errors)
+            fmt::print("{}\n", problem);
+        return ExitInvalidContent;
+    }
+    fmt::print("content OK: {}\n", loaded.Database->Summary());
+    return ExitOk;
 }
 
 int Play(const CommandLine& line)
@@ -275,6 +296,17 @@ int RunGame(int argc, char** argv)
                       ->check(CommandLineChecks::FiniteRange(0, MaxScreenshotSeconds));
     cli.add_option("--width", line.Width, "Window width in pixels")->type_name("W")->check(CLI::Range(1, MaxWindowSide));
     cli.add_option("--height", line.Height, "Window height in pixels")->type_name("H")->check(CLI::Range(1, MaxWindowSide));
+    fs::path checkFolder;
+    auto* check = cli.add_option("--check-content", checkFolder,
+                                 "Check the content (of DIR, else of --content), print its problems and exit: 0 when "
+                                 "valid, 2 when not")
+                      ->type_name("[DIR]")
+                      ->expected(0, 1);
+    check->excludes(headless);
+    check->excludes(screenshot);
+    check->excludes(fresh);
+    check->excludes(restore);
+    LogLevelOption::Add(cli, line.LogLevel);
     headless->needs(frames);
     frames->needs(headless);
     screenshot->needs(after);
@@ -290,9 +322,13 @@ int RunGame(int argc, char** argv)
     }
     if (seedOption->count() > 0)
         line.Seed = seed;
+    // A player's terminal shows what needs attention; headless runs (tests, scripts) show every line.
+    LogLevelOption::Apply(line.LogLevel, line.Headless ? engine::LogLevel::Info : engine::LogLevel::Warning);
     line.RestoreBackup = restore->count() > 0;
 
     try {
+        if (check->count() > 0)
+            return CheckContent(checkFolder.empty() ? line.ContentFolder : checkFolder);
         return Play(line);
     } catch (const std::exception& e) {
         fmt::print(stderr, "error: {}\n", e.what());

@@ -7,7 +7,6 @@
 #include "game/economy/Wallets.hpp"
 #include "game/gameplay/GameplayManager.hpp"
 #include "game/rewards/Chest.hpp"
-#include "game/rewards/UIChestClaim.hpp"
 #include "game/rewards/UIVaultItem.hpp"
 #include "game/rewards/UIVaultsPanel.hpp"
 #include "engine/ui/CanvasGroup.hpp"
@@ -51,8 +50,7 @@ game::UISceneUpgradeElement* CheapestLocked(const game::UISceneUpgrades& book)
 /// The chest the book's seventh star opens.
 game::Chest* BookChest(const game::UISceneUpgrades& book)
 {
-    const auto* claim = book.GetElements().ChestClaim.Get();
-    return claim ? claim->GetElements().Chest.Get() : nullptr;
+    return book.GetElements().Chest.Get();
 }
 
 bool FinalScreenShown(const game::UISceneUpgrades& book)

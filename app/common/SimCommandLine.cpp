@@ -1,6 +1,7 @@
 #include "app/common/SimCommandLine.hpp"
 
 #include "app/common/CommandLineChecks.hpp"
+#include "app/common/LogLevelOption.hpp"
 #include "app/common/SimReport.hpp"
 #include "app/common/Simulator.hpp"
 #include "engine/DataFolderLock.hpp"
@@ -37,6 +38,7 @@ struct CommandLine {
     fs::path ReportFolder;
     double SessionMinutes = 0;
     double AwayMinutes = 60;
+    std::optional<engine::LogLevel> LogLevel;
 };
 
 /// A fresh folder under the system's temporary folder, removed with everything in it when the object
@@ -106,8 +108,6 @@ int Simulate(const CommandLine& line)
         options.DataFolder = line.DataFolder;
     }
 
-    // The game's information lines (a panel shown, an event nobody hears) would flood the console.
-    engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
     const SimResult result = Simulator(options, content).Run();
     fmt::print("{}", SimReport::Summary(result));
 
@@ -161,6 +161,7 @@ int SimCommandLine::Run(int argc, char** argv)
         ->check(CommandLineChecks::FiniteRange(0, MaxHours * 60))
         ->capture_default_str();
     cli.add_option("--report", line.ReportFolder, "Write timeline.csv and progress.svg into DIR")->type_name("DIR");
+    LogLevelOption::Add(cli, line.LogLevel);
 
     try {
         cli.parse(argc, argv);
@@ -169,6 +170,7 @@ int SimCommandLine::Run(int argc, char** argv)
         return code == 0 ? ExitOk : ExitRuntimeError;
     }
     line.Strategy = strategy == ToString(SimStrategy::Idle) ? SimStrategy::Idle : SimStrategy::Greedy;
+    LogLevelOption::Apply(line.LogLevel, engine::LogLevel::Info);
 
     try {
         return Simulate(line);

@@ -13,7 +13,7 @@
 #include "game/documents/SavedDocuments.hpp"
 #include "game/economy/Wallets.hpp"
 #include "game/rewards/Chest.hpp"
-#include "game/rewards/UIChestClaim.hpp"
+#include "game/widgets/UIChestClaim.hpp"
 #include "game/widgets/SkeletonArt.hpp"
 
 #include <fmt/format.h>
@@ -110,11 +110,14 @@ void UISceneUpgrades::LoadData()
 {
     if (!_saver)
         _saver.emplace(App(), SavedDocuments::SceneUpgrades);
-    auto text = _saver->LoadData();
-    std::optional<SaveData> data = text ? Parse(*text) : std::nullopt;
-    if (text && !data)
+    const DocumentRead read = _saver->Read();
+    std::optional<SaveData> data = read.What == DocumentRead::Outcome::Read ? Parse(read.Text) : std::nullopt;
+    if (read.What == DocumentRead::Outcome::Read && !data)
         engine::Log::Warning("[UISceneUpgrades] The saved chapters could not be read; the book starts afresh");
     _saveData = data.value_or(SaveData{});
+    // A first start writes the fresh book, so that later starts find a document.
+    if (read.What == DocumentRead::Outcome::Missing)
+        Save();
     const SceneData* scene = CurrentScene();
     if (scene && _saveData.Unlocked.size() == scene->Elements.size() && !IsLastScene()) {
         ++_saveData.SceneIndex;
@@ -249,8 +252,8 @@ ActionResult UISceneUpgrades::Unlock()
     const int unlocked = UnlockedCount();
     const bool finished = unlocked == static_cast<int>(scene->Elements.size());
     PayReward(unlocked - 1);
-    if (unlocked == UIChestClaim::ChestStars && _elements.ChestClaim && _elements.ChestClaim->GetElements().Chest)
-        _elements.ChestClaim->GetElements().Chest->Grant();
+    if (unlocked == UIChestClaim::ChestStars && _elements.Chest)
+        _elements.Chest->Grant();
     Save();
 
     _elementToUnlock = nullptr;
@@ -301,7 +304,7 @@ engine::Task<> UISceneUpgrades::PlayUnlockAsync(engine::Ref<UISceneUpgradeElemen
 engine::Task<> UISceneUpgrades::ShowFinalScreenAsync()
 {
     // The chest of the seventh star comes first; the chapter's end follows once it is closed.
-    engine::Ref<Chest> chest = _elements.ChestClaim ? _elements.ChestClaim->GetElements().Chest : nullptr;
+    engine::Ref<Chest> chest = _elements.Chest;
     if (chest && chest->IsOpen()) {
         engine::WaitAwaiter chestClosed = engine::Until([chest] { return !chest || !chest->IsOpen(); });
         co_await chestClosed;

@@ -22,6 +22,7 @@ class Text;
 
 namespace civic::game {
 
+class Chest;
 class UIChestClaim;
 class UISceneUpgradeElement;
 
@@ -78,6 +79,8 @@ public:
         engine::Ref<engine::GameObject> Root;
         engine::Ref<engine::Image> FilledImage;
         engine::Ref<UIChestClaim> ChestClaim;
+        /// The chest the seventh star opens (the widget raises WhenChestOpens for it).
+        engine::Ref<game::Chest> Chest;
         std::vector<RewardData> RewardDatas;
         engine::Ref<engine::CanvasGroup> UnlockPanel;
         engine::Ref<engine::Text> UnlockPanelText;

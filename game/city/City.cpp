@@ -114,14 +114,14 @@ bool City::IsStationPlaceBought(const FractionConfig* fractionConfig) const
 
 bool City::IsStationPlaceUpgraded(const FractionConfig* fractionConfig, int checkLevel) const
 {
-    const StationPlace* station = FirstStationOf(fractionConfig);
-    return station && station->CurrentLevel() >= checkLevel;
+    return GetStationPlaceCurrentUpgradeLevel(fractionConfig) >= checkLevel;
 }
 
 int City::GetStationPlaceCurrentUpgradeLevel(const FractionConfig* fractionConfig) const
 {
+    // A station not yet bought already stands at level 1, but the player has reached no level of it.
     const StationPlace* station = FirstStationOf(fractionConfig);
-    return station ? station->CurrentLevel() : 0;
+    return station && station->IsBought() ? station->CurrentLevel() : 0;
 }
 
 // --- upgrades -----------------------------------------------------------------------------------
@@ -211,6 +211,35 @@ void City::GoToStationPlace(const FractionConfig* fractionConfig, int stationInd
     _whenGoingToStationPlace.Invoke();
     if (StationPlace* station = FindStationPlace(fractionConfig, stationIndex))
         station->GoToStationPlace();
+}
+
+namespace {
+
+/// Pays the shortfall to `price` through AddMoney, when cash is below it.
+void TopUpTo(double price)
+{
+    if (!Wallets::HasInstance())
+        return;
+    Wallets& wallets = *Wallets::Instance();
+    const double cash = wallets.CashAmount();
+    if (price > cash)
+        wallets.AddMoney(price - cash);
+}
+
+} // namespace
+
+void City::AdjustUpgradePrice()
+{
+    if (_currentAvailableUpgrades.empty() || !_currentAvailableUpgrades.front())
+        return;
+    TopUpTo(_currentAvailableUpgrades.front()->Price());
+}
+
+void City::AdjustPoliceStationPrice()
+{
+    if (_zones.size() < 2 || !_zones[1] || !_zones[1]->StationPlace())
+        return;
+    TopUpTo(_zones[1]->StationPlace()->Price());
 }
 
 } // namespace civic::game

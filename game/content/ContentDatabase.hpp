@@ -5,8 +5,12 @@
 #include "game/cards/CardHolder.hpp"
 #include "game/chapters/SceneUpgradeBook.hpp"
 #include "game/cards/FractionConfig.hpp"
+#include "game/cashfortrash/CashForTrashDesign.hpp"
 #include "game/content/CityMap.hpp"
+#include "game/crates/CrateBoardDesign.hpp"
 #include "game/content/MediaContent.hpp"
+#include "game/content/TutorialContent.hpp"
+#include "game/hiddenobjects/HiddenObjectsDesign.hpp"
 #include "game/stations/StationData.hpp"
 #include "game/upgrades/UpgradeItemData.hpp"
 #include "game/upgrades/UpgradesItemDataContainer.hpp"
@@ -50,6 +54,13 @@ struct ContentDatabase {
     /// In file order.
     std::vector<UpgradeCatalogue> UpgradeCatalogues;
     MediaContent Media;
+    TutorialContent Tutorial;
+    /// The hidden-objects event; none for a folder without hiddenobjects.json (no event then).
+    std::optional<HiddenObjectsDesign> HiddenObjects;
+    /// Cash for trash; none for a folder without cashfortrash.json (no pick game then).
+    std::optional<CashForTrashDesign> CashForTrash;
+    /// The crate board; none without crates.json.
+    std::optional<CrateBoardDesign> CrateBoard;
     /// The card types of the vaults, in file order (empty without cards.json).
     std::vector<NamedAsset<const CardConfig>> Cards;
     /// The collection of a new player.
@@ -64,6 +75,9 @@ struct ContentDatabase {
     std::shared_ptr<const CardConfig> FindCard(std::string_view id) const;
     /// The catalogue the zone named `zoneName` refers to; none when it has none.
     std::shared_ptr<UpgradesItemDataContainer> FindUpgradesContainerOfZone(std::string_view zoneName) const;
+
+    /// How much the content holds, for a designer checking it: "6 fractions, 9 stations, 9 zones, …".
+    std::string Summary() const;
 };
 
 } // namespace civic::game

@@ -1,17 +1,21 @@
 #include "game/content/ContentLoader.hpp"
 
 #include "engine/Files.hpp"
-#include "engine/JsonText.hpp"
+#include "engine/JsonReader.hpp"
 #include "game/content/AbilitiesContentLoader.hpp"
 #include "game/content/CardsContentLoader.hpp"
 #include "game/content/ChaptersContentLoader.hpp"
+#include "game/content/CratesContentLoader.hpp"
+#include "game/content/CashForTrashContentLoader.hpp"
 #include "game/content/CityContentLoader.hpp"
 #include "game/content/ContentErrors.hpp"
 #include "game/content/ContentLoadContext.hpp"
 #include "game/content/FractionsContentLoader.hpp"
+#include "game/content/HiddenObjectsContentLoader.hpp"
 #include "game/content/MediaContentLoader.hpp"
 #include "game/content/StationsContentLoader.hpp"
 #include "game/content/TaskContentLoader.hpp"
+#include "game/content/TutorialContentLoader.hpp"
 #include "game/content/UpgradesContentLoader.hpp"
 #include "game/tasks/TaskDataContainer.hpp"
 
@@ -32,12 +36,10 @@ std::optional<json> ParseDocument(std::string_view file, const std::optional<std
         errors.Add(file, "", "missing file");
         return std::nullopt;
     }
-    // The position and reason ("line 3, column 5: …") are what a designer needs.
-    std::string error;
-    auto document = engine::JsonText::Parse(*text, error);
-    if (!document)
-        errors.Add(file, "", error);
-    return document;
+    auto read = engine::JsonReader::Read(*text);
+    for (const auto& problem : read.Problems)
+        errors.Add(file, "", problem);
+    return std::move(read.Document);
 }
 
 } // namespace
@@ -50,6 +52,7 @@ LoadResult ContentLoader::LoadFolder(const std::filesystem::path& folder)
 LoadResult ContentLoader::LoadFolder(const std::filesystem::path& folder, const FileReader& readFile)
 {
     LoadResult result;
+    ContentErrors errors;
     ContentTexts texts;
     const std::array<std::pair<std::string_view, std::optional<std::string>*>, 6> files = {{
         {FractionsContentLoader::File, &texts.Fractions},
@@ -63,14 +66,21 @@ LoadResult ContentLoader::LoadFolder(const std::filesystem::path& folder, const 
         std::string error;
         *text = readFile(folder / name, &error);
         if (!*text)
-            result.Errors.push_back(fmt::format("{}: {}", name, error.empty() ? "cannot be read" : error));
+            errors.Add(name, "", error.empty() ? "cannot be read" : error);
     }
-    if (!result.Errors.empty())
+    if (!errors.Empty()) {
+        result.Errors = errors.Take();
         return result;
-    // The media and mini-game files may be left out of a folder; one that is there must be readable.
-    const std::array<std::pair<std::string_view, std::optional<std::string>*>, 4> media = {{
+    }
+    // The media files, the tutorial's and the mini-games' may be left out of a folder; one that is
+    // there must be readable.
+    const std::array<std::pair<std::string_view, std::optional<std::string>*>, 8> media = {{
         {MediaContentLoader::AudioFile, &texts.Audio},
         {MediaContentLoader::VideosFile, &texts.Videos},
+        {TutorialContentLoader::File, &texts.Tutorial},
+        {HiddenObjectsContentLoader::File, &texts.HiddenObjects},
+        {CashForTrashContentLoader::File, &texts.CashForTrash},
+        {CratesContentLoader::File, &texts.Crates},
         {CardsContentLoader::File, &texts.Cards},
         {ChaptersContentLoader::File, &texts.Chapters},
     }};
@@ -81,10 +91,12 @@ LoadResult ContentLoader::LoadFolder(const std::filesystem::path& folder, const 
         std::string error;
         *text = readFile(folder / name, &error);
         if (!*text)
-            result.Errors.push_back(fmt::format("{}: {}", name, error.empty() ? "cannot be read" : error));
+            errors.Add(name, "", error.empty() ? "cannot be read" : error);
     }
-    if (!result.Errors.empty())
+    if (!errors.Empty()) {
+        result.Errors = errors.Take();
         return result;
+    }
     return Parse(texts);
 }
 
@@ -103,6 +115,14 @@ LoadResult ContentLoader::Parse(const ContentTexts& texts)
         auto videos = texts.Videos ? ParseDocument(MediaContentLoader::VideosFile, texts.Videos, errors) : std::nullopt;
         auto cards = texts.Cards ? ParseDocument(CardsContentLoader::File, texts.Cards, errors) : std::nullopt;
         auto chapters = texts.Chapters ? ParseDocument(ChaptersContentLoader::File, texts.Chapters, errors) : std::nullopt;
+        auto tutorial =
+            texts.Tutorial ? ParseDocument(TutorialContentLoader::File, texts.Tutorial, errors) : std::nullopt;
+        auto hidden = texts.HiddenObjects
+                          ? ParseDocument(HiddenObjectsContentLoader::File, texts.HiddenObjects, errors)
+                          : std::nullopt;
+        auto trash = texts.CashForTrash ? ParseDocument(CashForTrashContentLoader::File, texts.CashForTrash, errors)
+                                        : std::nullopt;
+        auto crates = texts.Crates ? ParseDocument(CratesContentLoader::File, texts.Crates, errors) : std::nullopt;
         // Later files refer to earlier ones; with a file unreadable, every reference into it would
         // be reported as well and bury the one line that matters.
         if (!errors.Empty()) {
@@ -117,7 +137,15 @@ LoadResult ContentLoader::Parse(const ContentTexts& texts)
         CityContentLoader::Load(*city, context);
         TaskContentLoader::Load(*tasks, context);
         UpgradesContentLoader::Load(*upgrades, context);
-        MediaContentLoader::Load(audio ? &*audio : nullptr, videos ? &*videos : nullptr, database, errors);
+        MediaContentLoader::Load(audio ? &*audio : nullptr, videos ? &*videos : nullptr, context);
+        TutorialContentLoader::Load(tutorial ? &*tutorial : nullptr, database, errors);
+        if (hidden)
+            HiddenObjectsContentLoader::Load(*hidden, context);
+        if (trash)
+            CashForTrashContentLoader::Load(*trash, context);
+        // The board's kinds are the event's templates.
+        if (crates)
+            CratesContentLoader::Load(*crates, context);
         if (cards)
             CardsContentLoader::Load(*cards, context);
         if (chapters)

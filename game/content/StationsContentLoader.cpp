@@ -2,6 +2,7 @@
 
 #include "game/content/ContentLoadContext.hpp"
 #include "game/content/JsonNode.hpp"
+#include "game/content/StationUpgradeCheck.hpp"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -77,9 +78,11 @@ std::optional<std::vector<StarDataContainer>> ReadStars(const JsonNode& node, Co
             std::optional<std::string> icon = iconNode.Present() ? iconNode.AsString() : std::string();
             auto countNode = reward.Field("count");
             std::optional<int> count = countNode.Present() ? countNode.AsIntAtLeast(1) : 1;
+            auto textNode = reward.Field("text");
+            std::optional<std::string> text = textNode.Present() ? textNode.AsString() : std::string();
             reward.RejectUnknownFields();
-            if (guid && type && icon && count)
-                rewardData.push_back(std::make_shared<StarData>(*guid, *type, *icon, *count));
+            if (guid && type && icon && count && text)
+                rewardData.push_back(std::make_shared<StarData>(*guid, *type, *icon, *count, *text));
             else
                 ok = false;
         }
@@ -95,17 +98,18 @@ std::optional<std::vector<StarDataContainer>> ReadStars(const JsonNode& node, Co
 void StationsContentLoader::Load(const nlohmann::json& document, ContentLoadContext& context)
 {
     auto list = JsonNode(document, File, context.Errors).VersionedList("stations", "station");
-    if (!list)
+    if (!list || list->empty()) {
+        context.DeclaredStations.MarkUnreadable();
         return;
-    JsonNode::SeenIds ids;
+    }
     std::map<std::pair<std::string, int>, std::string> indices;
     for (const auto& node : *list) {
-        if (!node.ExpectObject())
+        if (!node.ExpectObject()) {
+            context.DeclaredStations.MarkIdUnreadable();
             continue;
+        }
         bool ok = true;
-        auto id = node.Field("id").AsUniqueName("station id", ids);
-        if (id)
-            context.DeclaredStations.insert(*id);
+        auto id = context.DeclaredStations.Read(node.Field("id"), "station id");
         auto guid = context.ReadGuid(node.Field("guid"));
 
         StationData::Fields fields;
@@ -113,7 +117,7 @@ void StationsContentLoader::Load(const nlohmann::json& document, ContentLoadCont
         auto fractionId = fractionNode.AsName();
         if (fractionId) {
             fields.FractionConfig = context.Database.FindFraction(*fractionId);
-            if (!fields.FractionConfig && !context.DeclaredFractions.contains(*fractionId))
+            if (!fields.FractionConfig && !context.DeclaredFractions.Covers(*fractionId))
                 fractionNode.Report(fmt::format("unknown fraction '{}'", *fractionId));
         }
         ok = ok && fields.FractionConfig;
@@ -152,7 +156,14 @@ void StationsContentLoader::Load(const nlohmann::json& document, ContentLoadCont
         if (ok && id && guid) {
             auto station = std::make_shared<StationData>(*guid, std::move(fields));
             station->Validate();
+            if (auto silent = StationUpgradeCheck::Describe(StationUpgradeCheck::SilentUpgrades(*station));
+                !silent.empty()) {
+                node.Field("balance").Report(silent);
+                continue;
+            }
             context.Database.Stations.push_back({*id, std::move(station)});
+        } else {
+            context.DeclaredStations.MarkBroken();
         }
     }
 }

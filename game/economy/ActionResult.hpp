@@ -19,7 +19,8 @@ enum class ActionRefusal {
     NotEnoughStars,
     /// The card, element or crate the action names is not (or no longer) there.
     NotFound,
-    /// Another action of the same panel is still running (an unlock's animation).
+    /// Another step of the same thing is still under way (an unlock's animation, a flight, a reveal, a
+    /// result on screen).
     Busy,
     /// Already unlocked, opened or cleared.
     AlreadyDone,
@@ -27,6 +28,8 @@ enum class ActionRefusal {
     NotOffered,
     /// A task that is not completed, or already claimed.
     NotClaimable,
+    /// No hint or magnet left to spend.
+    NoBoostersLeft,
 };
 
 /// What a player action did: done with its cost, or refused with the reason. Every action checks
@@ -58,6 +61,7 @@ constexpr std::string_view RefusalText(ActionRefusal refusal)
     case ActionRefusal::AlreadyDone: return "already done";
     case ActionRefusal::NotOffered: return "not offered";
     case ActionRefusal::NotClaimable: return "not claimable";
+    case ActionRefusal::NoBoostersLeft: return "no boosters left";
     }
     return "unknown";
 }

@@ -4,6 +4,7 @@
 #include "engine/GameObject.hpp"
 #include "engine/Transform.hpp"
 #include "engine/animation/SkeletonAnimation.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
@@ -27,8 +28,14 @@
 #include "game/content/ContentDatabase.hpp"
 #include "game/gameplay/GameplayManager.hpp"
 #include "game/offline/WelcomeBackMenu.hpp"
+#include "game/cashfortrash/UITrashCash.hpp"
+#include "game/cashfortrash/UITrashCashButton.hpp"
+#include "game/hiddenobjects/HiddenObjectsEvent.hpp"
 #include "game/hud/GameplayUI.hpp"
 #include "game/hud/LevelProgressBarUI.hpp"
+#include "game/hud/TopPanelUI.hpp"
+#include "game/ads/DoubleIncomeRewardButton.hpp"
+#include "game/media/SoundToggle.hpp"
 #include "game/input/CanvasRaycaster.hpp"
 #include "game/input/EventSystemIntreruption.hpp"
 #include "game/input/TouchableObject.hpp"
@@ -36,7 +43,10 @@
 #include "game/scenes/AreaPlacementLayout.hpp"
 #include "game/scenes/AudioVideoLayout.hpp"
 #include "game/scenes/GameScenes.hpp"
+#include "game/scenes/CashForTrashLayout.hpp"
+#include "game/scenes/CrateBoardLayout.hpp"
 #include "game/scenes/GameplayHudLayout.hpp"
+#include "game/scenes/HiddenObjectsLayout.hpp"
 #include "game/scenes/GameplaySceneArt.hpp"
 #include "game/scenes/SceneUpgradesLayout.hpp"
 #include "game/scenes/VaultsLayout.hpp"
@@ -44,6 +54,7 @@
 #include "game/scenes/StationPanelLayout.hpp"
 #include "game/scenes/WelcomeBackLayout.hpp"
 #include "game/scenes/TaskPanelLayout.hpp"
+#include "game/scenes/TutorialLayout.hpp"
 #include "game/scenes/UpgradesMenuLayout.hpp"
 #include "game/stations/StationPanelUI.hpp"
 #include "game/stations/StationPlace.hpp"
@@ -57,6 +68,7 @@
 #include "game/traffic/Location.hpp"
 #include "game/city/LocationsManager.hpp"
 #include "game/traffic/RoadManager.hpp"
+#include "game/traffic/Fleet.hpp"
 #include "game/traffic/RoadSegment.hpp"
 #include "game/city/UnlockAreaPlacement.hpp"
 #include "game/city/UnlockAreas.hpp"
@@ -69,6 +81,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -327,6 +340,7 @@ private:
         component.SetTag(std::string(engine::Camera::MainCameraTag));
         component.SetOrthographicSize(camera.OrthographicSize);
         component.SetBackgroundColor(Grass);
+        _mainCamera = &component;
 
         // Gestures only edit the shared record; the controller beside them clamps it and moves the
         // camera, so both sit on the camera's own object.
@@ -338,6 +352,7 @@ private:
         auto& adjuster = object.AddComponent<CameraAdjuster>();
         adjuster.SetCamera(&component);
         adjuster.SetWorldMapCameraInputHandler(&gestures);
+        _cameraAdjuster = &adjuster;
 
         auto world = std::make_shared<WorldData>();
         world->MinOrthographicSize = camera.MinOrthographicSize;
@@ -604,11 +619,11 @@ private:
         canvasObject.AddComponent<engine::Canvas>();
         auto& canvas = *canvasObject.GetTransformAs<engine::RectTransform>();
         _hud = GameplayHudLayout::Build(canvas);
-        BoostButtonLayout::Build(_app, canvas);
+        auto& boost = BoostButtonLayout::Build(_app, canvas);
         _welcomeBackMenu = &WelcomeBackLayout::Build(_app);
         _tasks = TaskPanelLayout::Build(_app, canvas, _content.Tasks,
                                         Skeleton(_app, GameplaySceneArt::TaskRewardSkeleton));
-        AudioVideoLayout::Build(_app, canvas, _content.Media, *_gameplay);
+        const AudioVideoLayout::Built media = AudioVideoLayout::Build(_app, canvas, _content.Media, *_gameplay);
         if (!_content.Cards.empty())
             _vaults = &VaultsLayout::Build(_app, canvas, static_cast<int>(_content.Cards.size()),
                                            _content.AbilityDescriptions);
@@ -639,6 +654,67 @@ private:
         _shop = UpgradesMenuLayout::Build(canvas, CashExplosionTemplate(Skeleton(_app, GameplaySceneArt::CashExplosionSkeleton)));
         panelCanvasObject.GetComponent<GameplayUI>()->SetUpgradesItemMenuUI(_shop.Menu);
         _pools->SetInitialPoolsDescriptions({cash, _shop.CashExplosionPool});
+
+        // The highlight it builds waits for the guided events, which frame their elements with it.
+        _tutorial = TutorialLayout::Build(_app, {.Content = &_content.Tutorial,
+                                     .MainCamera = _mainCamera,
+                                     .Fleet = &_gameplay->Fleet(),
+                                     .TopPanel = _hud.TopPanel,
+                                     .LevelBar = _hud.LevelProgressBar,
+                                     .MusicToggle = media.Toggle,
+                                     .BoostButton = &boost,
+                                     .ShopButton = _shop.ShopButton,
+                                     .TaskPanel = _tasks.Panel,
+                                     .StationPanel = _stationPanel,
+                                     .Shop = _shop.Menu,
+                                     .Videos = media.Videos,
+                                     .WelcomeBack = _welcomeBackMenu,
+                                     .Zones = _zones});
+        // The station panel opens clear of every control of the HUD, so that no tap meant for the
+        // panel lands on one (the boost button starts a video).
+        std::vector<Ref<engine::RectTransform>> hud;
+        for (engine::Component* element : std::initializer_list<engine::Component*>{
+                 _hud.TopPanel, _hud.LevelProgressBar, &boost, media.Toggle, _tasks.TaskButton, _shop.ShopButton})
+            if (element)
+                hud.emplace_back(element->GetGameObject().GetTransformAs<engine::RectTransform>());
+        _cameraAdjuster->SetCoveringElements(std::move(hud));
+        BuildMiniGames(canvas, *panelCanvasObject.GetComponent<GameplayUI>());
+    }
+
+    /// Over the rest of the gameplay canvas; each only when the content has it.
+    void BuildMiniGames(engine::RectTransform& canvas, GameplayUI& gameplayUi)
+    {
+        HiddenObjectsEvent* event = nullptr;
+        if (_content.HiddenObjects) {
+            HiddenObjectsLayout::Links links;
+            links.HudRoot = &gameplayUi;
+            // The cash-for-trash panel covers the map as the pop-ups do.
+            links.PopUpsClosed = [] {
+                const bool popUps =
+                    !GameplayManager::HasInstance() || GameplayManager::Instance()->AreAllPopUpClosed();
+                return popUps && (!UITrashCash::HasInstance() || !UITrashCash::Instance()->IsOpen());
+            };
+            event = &HiddenObjectsLayout::Build(_app, canvas, *_content.HiddenObjects, _content.Media, std::move(links));
+        }
+        if (event && _content.CrateBoard) {
+            CrateBoardLayout::Links links;
+            links.Canvases = {&canvas.GetGameObject()};
+            links.RestoreCityCamera = [] {
+                if (GameplayManager::HasInstance())
+                    GameplayManager::Instance()->SetupGameplayWorldCamera();
+            };
+            links.PopUpsClosed = [] { return !GameplayManager::HasInstance() || GameplayManager::Instance()->AreAllPopUpClosed(); };
+            CrateBoardLayout::Build(_app, canvas, *_content.CrateBoard, *_content.HiddenObjects, *event, std::move(links));
+        }
+        // Over the event's header and boosters, which stay on the map while the panel is open.
+        if (!_content.CashForTrash)
+            return;
+        const CashForTrashLayout::Built trash = CashForTrashLayout::Build(_app, canvas, *_content.CashForTrash);
+        if (event) {
+            auto elements = event->SceneElements();
+            elements.TrashCashButton = &trash.Button->GetGameObject();
+            event->SetElements(std::move(elements));
+        }
     }
 
     void WireManagers()
@@ -676,13 +752,16 @@ private:
     LocationsManager* _locations = nullptr;
     kit::ObjectsPoolManager* _pools = nullptr;
     StationPanelUI* _stationPanel = nullptr;
+    CameraAdjuster* _cameraAdjuster = nullptr;
     GameplayHudLayout::Built _hud;
     WelcomeBackMenu* _welcomeBackMenu = nullptr;
     TaskPanelLayout::Built _tasks;
     UpgradesMenuLayout::Built _shop;
     UIVaultsPanel* _vaults = nullptr;
     UISceneUpgrades* _sceneUpgrades = nullptr;
+    TutorialLayout::Built _tutorial;
     std::shared_ptr<WorldData> _worldData;
+    engine::Camera* _mainCamera = nullptr;
     engine::RectTransform* _cityCanvas = nullptr;
     std::vector<UnlockAreaPlacement*> _areas;
     std::vector<GameObject*> _zoneObjects;

@@ -3,8 +3,9 @@
 #include "engine/Application.hpp"
 #include "engine/animation/SkeletonData.hpp"
 #include "game/chapters/UISceneUpgrades.hpp"
+#include "game/crates/Crate.hpp"
 #include "game/rewards/Chest.hpp"
-#include "game/rewards/UIChestClaim.hpp"
+#include "game/widgets/UIChestClaim.hpp"
 
 namespace civic::game {
 namespace {
@@ -64,6 +65,38 @@ std::shared_ptr<SkeletonData> ChapterDoneData()
     return data;
 }
 
+std::shared_ptr<SkeletonData> CrateData()
+{
+    auto data = std::make_shared<SkeletonData>();
+    data->Name = std::string(MiniGameArt::CrateSkeleton);
+    data->Sprite = "crate_locked";
+    data->Size = {1.9f, 1.9f};
+    data->Animations = {
+        Clip(Crate::OnAnimation, 1.2f, AnimationLook::Pulse, 0.05f, "crate_current"),
+        Clip(Crate::OffAnimation, 0.5f, AnimationLook::None, 0, "crate_open"),
+        Clip(Crate::LockAnimation, 0.5f, AnimationLook::None, 0, "crate_locked"),
+        Clip(Crate::ClickAnimation, 0.3f, AnimationLook::Squash, 0.15f, "crate_current"),
+    };
+    return data;
+}
+
+std::shared_ptr<SkeletonData> CrateChestData()
+{
+    auto data = std::make_shared<SkeletonData>();
+    data->Name = std::string(MiniGameArt::CrateChestSkeleton);
+    data->Sprite = "ho_chest_0";
+    data->Animations.push_back(Clip(MiniGameArt::ChestClaimIdle(0), 2.0f, AnimationLook::None, 0, "ho_chest_0"));
+    for (int k = 1; k <= MiniGameArt::CrateChestSteps; ++k) {
+        const std::string picture = "ho_chest_" + std::to_string(k);
+        data->Animations.push_back(Clip(MiniGameArt::ChestClaimStar(k), 0.45f, AnimationLook::Pop, 0.2f, picture));
+        // A full chest wobbles to be opened.
+        data->Animations.push_back(Clip(MiniGameArt::ChestClaimIdle(k), k == MiniGameArt::CrateChestSteps ? 0.8f : 1.4f,
+                                        k == MiniGameArt::CrateChestSteps ? AnimationLook::Shake : AnimationLook::Pulse,
+                                        k == MiniGameArt::CrateChestSteps ? 6.0f : 0.03f, picture));
+    }
+    return data;
+}
+
 } // namespace
 
 std::string MiniGameArt::ChestClaimIdle(int stars) { return "idle_" + std::to_string(stars); }
@@ -74,7 +107,7 @@ std::shared_ptr<const SkeletonData> MiniGameArt::Get(engine::Application& app, s
     const std::string path = engine::SkeletonResourcePath(name);
     if (auto found = app.Resources().LoadAll<const SkeletonData>(path); !found.empty())
         return found.front();
-    for (auto data : {ChestData(), ChestClaimData(), ChapterDoneData()}) {
+    for (auto data : {ChestData(), ChestClaimData(), ChapterDoneData(), CrateData(), CrateChestData()}) {
         const std::string at = engine::SkeletonResourcePath(data->Name);
         if (app.Resources().LoadAll<const SkeletonData>(at).empty())
             app.Resources().Register(at, data);

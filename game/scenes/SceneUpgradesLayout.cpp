@@ -18,7 +18,7 @@
 #include "game/media/PlayButtonSound.hpp"
 #include "game/rewards/Chest.hpp"
 #include "game/rewards/ChestItem.hpp"
-#include "game/rewards/UIChestClaim.hpp"
+#include "game/widgets/UIChestClaim.hpp"
 #include "game/scenes/LayoutShapes.hpp"
 #include "game/scenes/MiniGameArt.hpp"
 #include "game/scenes/SceneUi.hpp"
@@ -83,8 +83,8 @@ UIChestClaim& ChestClaimWidget(engine::Application& app, RectTransform& root, Ch
     star.SetPreserveAspect(true);
     star.GetGameObject().SetActive(false);
     elements.Star = star.GetRectTransform();
-    elements.Chest = &chest;
     claim.SetElements(elements);
+    claim.WhenChestOpens().Add(engine::Delegate<void()>(&chest, &Chest::SHow));
     return claim;
 }
 
@@ -273,6 +273,7 @@ SceneUpgradesLayout::Built SceneUpgradesLayout::Build(engine::Application& app, 
         e.RewardDatas.push_back({reward.Name, reward.Name == SceneUpgradeBook::RewardName::Money ? &cash : &gems,
                                  reward.Count});
     e.ChestClaim = &ChestClaimWidget(app, root, chest);
+    e.Chest = &chest;
 
     UnlockDialog(root, e, panel);
     FinalScreen(app, root, e, panel);

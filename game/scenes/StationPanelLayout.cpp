@@ -21,6 +21,8 @@
 #include "game/widgets/ExtraUpgradePopUpUI.hpp"
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace civic::game {
@@ -35,20 +37,29 @@ constexpr Color Shade = Color::Hex(0x000000, 0.25f);
 constexpr Color CardColor = Color::Hex(0xFFF6E6);
 constexpr Color CardRim = Color::Hex(0xE8D6B8);
 constexpr Color Ink = Color::Hex(0x2B2F4A);
+constexpr Color MutedInk = Color::Hex(0x6B6F86);
 constexpr Color RewardInk = Color::Hex(0x23873A);
+constexpr Vec2 RewardPopUpSize{560, 72};
+constexpr Color RewardPopUpShade = Color::Hex(0x1B2A40, 0.85f);
+constexpr Color RewardPopUpInk = Color::Hex(0xFFD166);
 constexpr float StarSize = 84;
-constexpr float BonusIconSize = 96;
+constexpr float BonusIconSize = 80;
+/// A reward's icon with its words beside it; two fit side by side.
+constexpr Vec2 BonusItemSize{390, 80};
 constexpr Vec2 ButtonSize{480, 180};
 constexpr float IconSize = 72;
 
-/// A cash icon and the price text, side by side on a button face (or a panel laid over one).
-engine::Text& PriceOn(RectTransform& face)
+/// The word of what the button does over a cash icon and the price, on a button face (or a panel
+/// laid over one).
+engine::Text& PriceOn(RectTransform& face, std::string_view word)
 {
+    LayoutShapes::Label(face, "Word", std::string(word),
+                        {.FontSize = 44, .Color = Ink, .Position = {0, 40}, .Size = {440, 60}});
     // Prices run from "3" to "999.99k"; the pair sits a little left of centre to suit both.
-    LayoutShapes::Box(face, "CashIcon", Color::White(), {-90, 8}, {IconSize, IconSize}, "icon_cash")
+    LayoutShapes::Box(face, "CashIcon", Color::White(), {-90, -24}, {IconSize, IconSize}, "icon_cash")
         .SetPreserveAspect(true);
     return LayoutShapes::Label(face, "Price", "",
-                               {.FontSize = 60, .Color = Ink, .Position = {106, 8}, .Size = {280, 110},
+                               {.FontSize = 56, .Color = Ink, .Position = {106, -24}, .Size = {280, 80},
                                 .Alignment = engine::TextAnchor::MiddleLeft});
 }
 
@@ -79,25 +90,56 @@ engine::Prefab StarTemplate()
 engine::Prefab BonusItemTemplate()
 {
     return engine::MakeUiPrefab("BonusItem", [](engine::GameObject& item) {
-        item.GetTransformAs<RectTransform>()->SetSizeDelta({BonusIconSize, BonusIconSize});
-        auto& icon = item.AddComponent<engine::Image>();
+        item.GetTransformAs<RectTransform>()->SetSizeDelta(BonusItemSize);
+        auto& root = *item.GetTransformAs<RectTransform>();
+        auto& icon = LayoutShapes::Box(root, "Icon", Color::White(), {-BonusItemSize.x / 2 + BonusIconSize / 2, 0},
+                                       {BonusIconSize, BonusIconSize});
         icon.SetPreserveAspect(true);
-        icon.SetRaycastTarget(false);
-        item.AddComponent<PanelBonusItemUI>().SetIcon(&icon);
+        auto& label = LayoutShapes::Label(
+            root, "Label", "",
+            {.FontSize = 36, .Color = Ink, .Position = {BonusIconSize / 2 + 6, 0},
+             .Size = {BonusItemSize.x - BonusIconSize - 12, BonusIconSize}, .Alignment = engine::TextAnchor::MiddleLeft});
+        auto& bonus = item.AddComponent<PanelBonusItemUI>();
+        bonus.SetIcon(&icon);
+        bonus.SetLabel(&label);
     });
 }
 
 engine::Prefab ExtraUpgradePopUpTemplate()
 {
     return engine::MakeUiPrefab("ExtraUpgradePopUp", [](engine::GameObject& popUp) {
-        popUp.GetTransformAs<RectTransform>()->SetSizeDelta({600, 70});
-        auto& text = popUp.AddComponent<engine::Text>();
-        text.SetFontSize(52);
-        text.SetBold(true);
-        text.SetColor(RewardInk);
-        text.SetRaycastTarget(false);
+        auto& root = *popUp.GetTransformAs<RectTransform>();
+        root.SetSizeDelta(RewardPopUpSize);
+        // A dark pill under the words, so they read over the grass and the houses above the card.
+        auto& pill = popUp.AddComponent<engine::Image>();
+        pill.SetColor(RewardPopUpShade);
+        pill.SetRaycastTarget(false);
+        auto& text = LayoutShapes::Label(root, "Text", "",
+                                         {.FontSize = 52, .Color = RewardPopUpInk, .Position = {}, .Size = RewardPopUpSize});
         popUp.AddComponent<ExtraUpgradePopUpUI>().SetExtraUpgradeText(&text);
     });
+}
+
+struct FigureColumn {
+    engine::Text* Now = nullptr;
+    engine::Text* Next = nullptr;
+};
+
+/// A named figure centred on `x`: the label with its icon, and under it the value and, beside it, the
+/// value after the upgrade, both sized to their text by the panel so the row can centre them.
+FigureColumn Figure(RectTransform& section, const std::string& name, std::string_view label, std::string icon, float x)
+{
+    LayoutShapes::Box(section, name + "Icon", Color::White(), {x - 150, 30}, {56, 56}, std::move(icon))
+        .SetPreserveAspect(true);
+    LayoutShapes::Label(section, name + "Label", std::string(label),
+                        {.FontSize = 38, .Color = MutedInk, .Position = {x + 30, 30}, .Size = {300, 56},
+                         .Bold = false, .Alignment = engine::TextAnchor::MiddleLeft});
+    auto& row = Row(section, name + "Row", {x, -28}, {430, 70}, 12);
+    FigureColumn column;
+    column.Now = &LayoutShapes::Label(row, name + "Text", "", {.FontSize = 58, .Color = Ink, .Position = {}, .Size = {160, 70}});
+    column.Next = &LayoutShapes::Label(row, "Next" + name + "Text", "",
+                                       {.FontSize = 46, .Color = RewardInk, .Position = {}, .Size = {160, 70}});
+    return column;
 }
 
 void BuildLockedSection(RectTransform& card, StationPanelUI::Elements& e)
@@ -110,7 +152,7 @@ void BuildLockedSection(RectTransform& card, StationPanelUI::Elements& e)
     auto& buy = LayoutShapes::PictureButton(locked, "UnlockButton", "button_green", {0, -230}, ButtonSize);
     e.UnlockButton = &AnimatedButtonArt::Animate<ButtonAnimationUI>(buy);
     buy.GetGameObject().AddComponent<PlayBuyButtonSound>();
-    e.UnlockPriceText = &PriceOn(LayoutShapes::RectOf(buy));
+    e.UnlockPriceText = &PriceOn(LayoutShapes::RectOf(buy), StationPanelLayout::BuyWord);
 }
 
 void BuildUnlockedSection(RectTransform& card, StationPanelUI::Elements& e)
@@ -130,27 +172,27 @@ void BuildUnlockedSection(RectTransform& card, StationPanelUI::Elements& e)
     fill.SetFillOrigin(0);
     e.FillBar = &fill;
 
-    LayoutShapes::Box(unlocked, "RevenueIcon", Color::White(), {-330, -10}, {IconSize, IconSize}, "icon_revenue")
-        .SetPreserveAspect(true);
-    e.RevenueText = &LayoutShapes::Label(unlocked, "RevenueText", "",
-                                         {.FontSize = 56, .Color = Ink, .Position = {-140, -10}, .Size = {280, 80},
-                                          .Alignment = engine::TextAnchor::MiddleLeft});
-    LayoutShapes::Box(unlocked, "RecycleTimeIcon", Color::White(), {90, -10}, {IconSize, IconSize}, "icon_timer")
-        .SetPreserveAspect(true);
-    e.RecycleTimeText = &LayoutShapes::Label(unlocked, "RecycleTimeText", "",
-                                             {.FontSize = 56, .Color = Ink, .Position = {280, -10}, .Size = {280, 80},
-                                              .Alignment = engine::TextAnchor::MiddleLeft});
+    // Two figures, each named over its value and what the upgrade makes of it.
+    FigureColumn revenue = Figure(unlocked, "Revenue", StationPanelLayout::RevenueLabel, "icon_revenue", -215);
+    e.RevenueText = revenue.Now;
+    e.NextRevenueText = revenue.Next;
+    FigureColumn time = Figure(unlocked, "RecycleTime", StationPanelLayout::RecycleTimeLabel, "icon_timer", 235);
+    e.RecycleTimeText = time.Now;
+    e.NextRecycleTimeText = time.Next;
 
-    e.BonusItemsContainer = &Row(unlocked, "BonusItemsContainer", {0, -112}, {800, BonusIconSize}, 20);
+    e.NextStarText = &LayoutShapes::Label(unlocked, "NextStarText", "",
+                                          {.FontSize = 36, .Color = MutedInk, .Position = {0, -92}, .Size = {800, 50},
+                                           .Bold = false});
+    e.BonusItemsContainer = &Row(unlocked, "BonusItemsContainer", {0, -160}, {800, BonusIconSize}, 20);
     e.BonusItemTemplate = BonusItemTemplate();
 
-    auto& upgrade = LayoutShapes::PictureButton(unlocked, "UpgradeButton", "button_yellow", {0, -272}, ButtonSize);
+    auto& upgrade = LayoutShapes::PictureButton(unlocked, "UpgradeButton", "button_yellow", {0, -300}, ButtonSize);
     e.UpgradeButton = &AnimatedButtonArt::Animate<LongPressButtonAnimationUI>(upgrade);
     // The price sits in its own panel on the button so that the maximum-level note can replace it.
     auto& pricePanel = LayoutShapes::Rect(LayoutShapes::RectOf(upgrade), "UpgradePricePanel", {0, 0}, ButtonSize);
     e.UpgradePricePanel = &pricePanel.GetGameObject();
-    e.UpgradePriceText = &PriceOn(pricePanel);
-    auto& maxPanel = LayoutShapes::Rect(unlocked, "MaxLevelPanel", {0, -272}, ButtonSize);
+    e.UpgradePriceText = &PriceOn(pricePanel, StationPanelLayout::UpgradeWord);
+    auto& maxPanel = LayoutShapes::Rect(unlocked, "MaxLevelPanel", {0, -300}, ButtonSize);
     e.MaxLevelPanel = &maxPanel.GetGameObject();
     LayoutShapes::Label(maxPanel, "MaxLevelText", std::string(StationPanelLayout::MaxLevelNote),
                         {.FontSize = 60, .Color = RewardInk, .Position = {0, 0}, .Size = {460, 130}});

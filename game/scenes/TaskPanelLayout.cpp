@@ -126,11 +126,7 @@ TaskPanelUI& BuildPanel(engine::Application& app, RectTransform*& rows)
     engine::StretchToParent(LayoutShapes::RectOf(shade));
     if (auto* image = shade.GetComponent<engine::Image>())
         image->SetColor(Shade);
-    engine::Ref<kit::CanvasGroupUtilities> closeTarget(&utilities);
-    const engine::Delegate<void()> close([closeTarget] {
-        if (closeTarget)
-            closeTarget->HideGroup(TaskPanelUI::ShowDuration);
-    });
+    const engine::Delegate<void()> close(&panel, &TaskPanelUI::HidePanel);
     shade.OnClick().Add(close);
 
     auto& card = LayoutShapes::Rect(root, "Card", {0, 0}, CardSize);
@@ -161,7 +157,7 @@ TaskPanelUI& BuildPanel(engine::Application& app, RectTransform*& rows)
     return panel;
 }
 
-void BuildButton(RectTransform& hudCanvas, TaskPanelUI& panel)
+engine::Button& BuildButton(RectTransform& hudCanvas, TaskPanelUI& panel)
 {
     auto& button =
         LayoutShapes::PictureButton(hudCanvas, "TaskButton", std::string(TaskPanelLayout::DefaultIcon), true);
@@ -181,6 +177,7 @@ void BuildButton(RectTransform& hudCanvas, TaskPanelUI& panel)
     panel.SetNotificationObject(&badge.GetGameObject());
     panel.SetDefaultIcon(std::string(TaskPanelLayout::DefaultIcon));
     panel.SetCompletedIcon(std::string(TaskPanelLayout::CompletedIcon));
+    return button;
 }
 
 } // namespace
@@ -191,14 +188,14 @@ TaskPanelLayout::Built TaskPanelLayout::Build(engine::Application& app, RectTran
 {
     RectTransform* rows = nullptr;
     TaskPanelUI& panel = BuildPanel(app, rows);
-    BuildButton(hudCanvas, panel);
+    engine::Button& button = BuildButton(hudCanvas, panel);
 
     auto& manager = app.CreateGameObject("TaskManager").AddComponent<TaskManager>();
     manager.SetTaskDataContainer(std::move(tasks));
     manager.SetTaskPanelUI(&panel);
     manager.SetTaskItemParent(rows);
     manager.SetTaskItemUITemplate(RowTemplate(std::move(rewardArt)));
-    return {&manager, &panel};
+    return {&manager, &panel, &button};
 }
 
 } // namespace civic::game

@@ -7,6 +7,7 @@
 
 namespace civic::engine {
 class Application;
+class Button;
 class RectTransform;
 struct SkeletonData;
 } // namespace civic::engine
@@ -37,6 +38,7 @@ public:
     struct Built {
         TaskManager* Manager = nullptr;
         TaskPanelUI* Panel = nullptr;
+        engine::Button* TaskButton = nullptr;
     };
 
     /// Builds the button under `hudCanvas` and the pop-up on a new canvas. `tasks` may be none (the

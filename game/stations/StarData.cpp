@@ -1,13 +1,21 @@
 #include "game/stations/StarData.hpp"
 
+#include <string_view>
 #include <utility>
 
 namespace civic::game {
+namespace {
 
-StarData::StarData(kit::GUID guid, StarRewardType rewardType, std::string rewardIcon, int rewardCount)
+constexpr std::string_view CountPlaceholder = "{0}";
+
+} // namespace
+
+StarData::StarData(kit::GUID guid, StarRewardType rewardType, std::string rewardIcon, int rewardCount,
+                   std::string rewardText)
     : kit::UniqueDataAsset(std::move(guid)),
       _rewardType(rewardType),
       _rewardIcon(std::move(rewardIcon)),
+      _rewardText(std::move(rewardText)),
       _rewardCount(rewardCount)
 {
 }
@@ -22,6 +30,13 @@ int StarData::RewardCount() const
 std::string StarData::GetRewardText() const
 {
     const std::string count = std::to_string(RewardCount());
+    if (!_rewardText.empty()) {
+        std::string text = _rewardText;
+        for (auto at = text.find(CountPlaceholder); at != std::string::npos;
+             at = text.find(CountPlaceholder, at + count.size()))
+            text.replace(at, CountPlaceholder.size(), count);
+        return text;
+    }
     switch (_rewardType) {
     case StarRewardType::Gem:
         return "+" + count + " Gem";

@@ -33,6 +33,13 @@ public:
     float RecycleTimeReduce() const { return _recycleTimeReduce; }
     float LoadingTime() const { return _loadingTime; }
 
+    /// max(1, floor(BaseRevenue × CoefficientRevenue^level)): the revenue per job before the star
+    /// multiplier. The power is taken in single precision, as the balance sheets were tuned with,
+    /// and the product in double.
+    double LevelRevenue(int level) const;
+    /// max(1, floor(BaseUpgradePrice × CoefficientUpgradePrice^level)), with the same precision.
+    double LevelUpgradePrice(int level) const;
+
     /// The three amounts abbreviated the way the game shows them.
     StationBalanceDataTransformed Validate() const;
 

@@ -1,5 +1,7 @@
 #include "game/stations/StationData.hpp"
 
+#include "game/economy/MathUtil.hpp"
+
 #include <algorithm>
 #include <utility>
 
@@ -28,6 +30,22 @@ int StationData::StarsEarnedAtLevel(int level) const
     if (perStar <= 0)
         return StarsCount();
     return std::clamp(level / perStar, 0, StarsCount());
+}
+
+float StationData::RaisedRevenueMultiplier(float multiplier)
+{
+    return Approximately(multiplier, 1.0f) ? 2.0f : multiplier + 2;
+}
+
+double StationData::RevenueAtLevel(int level) const
+{
+    float multiplier = 1;
+    const int earned = StarsEarnedAtLevel(level);
+    for (int i = 0; i < earned; ++i)
+        for (const auto& reward : _starsData[static_cast<std::size_t>(i)].StarsData())
+            if (reward && reward->RewardType() == StarRewardType::x2Revenue)
+                multiplier = RaisedRevenueMultiplier(multiplier);
+    return _stationBalanceData.LevelRevenue(level) * static_cast<double>(multiplier);
 }
 
 void StationData::Validate()

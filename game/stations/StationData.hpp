@@ -46,6 +46,11 @@ public:
     int LevelsPerStar() const;
     /// How many stars a station at `level` has earned.
     int StarsEarnedAtLevel(int level) const;
+    /// The star multiplier after one more x2Revenue reward: 1 becomes 2, otherwise it grows by 2
+    /// (1 → 2 → 4 → 6 …).
+    static float RaisedRevenueMultiplier(float multiplier);
+    /// The revenue per job at `level` of a station that has earned that level's stars on the way up.
+    double RevenueAtLevel(int level) const;
 
     /// The repairs the authoring tools make whenever the asset changes: index and coefficient raised
     /// to at least 1, the abbreviated amounts refreshed, every reward count of 0 or less set to 1.

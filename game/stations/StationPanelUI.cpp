@@ -67,6 +67,26 @@ std::string FormatSeconds(float seconds)
     return fmt::format("{:.1f}s", tenths / 10.0);
 }
 
+/// Shows the text with `value()` written into it, or hides it.
+template <typename MakeText>
+void SetTextShown(const engine::Ref<engine::Text>& text, bool shown, MakeText value)
+{
+    if (!text)
+        return;
+    text->GetGameObject().SetActive(shown);
+    if (shown)
+        text->SetText(value());
+}
+
+/// The figures stand side by side in a row that centres them, so each is as wide as its text.
+void FitWidthToText(const engine::Ref<engine::Text>& text)
+{
+    if (!text)
+        return;
+    if (auto* rect = text->GetGameObject().GetTransformAs<engine::RectTransform>())
+        rect->SetSizeDelta({text->PreferredSize().x, rect->SizeDelta().y});
+}
+
 double CurrentCash()
 {
     return Wallets::HasInstance() ? Wallets::Instance()->CashAmount() : 0.0;
@@ -154,7 +174,26 @@ void StationPanelUI::UpdateUpgradeData(game::StationPlace& station)
     SetText(_elements.TitleText, fmt::format("Level {}", station.CurrentLevel()));
     SetText(_elements.RecycleTimeText, FormatSeconds(station.RecycleTime()));
     SetText(_elements.RevenueText, NumberFormatter::StringFormat(station.TotalRevenue()));
+    UpdateNextLevelFigures(station);
     UpdateUpgradeButton();
+}
+
+void StationPanelUI::UpdateNextLevelFigures(game::StationPlace& station)
+{
+    const bool atMax = station.IsMaxLevel();
+    SetTextShown(_elements.NextRevenueText, !atMax, [&] {
+        return std::string(NextArrow) + NumberFormatter::StringFormat(station.NextLevelRevenue());
+    });
+    const bool faster = !atMax && station.NextLevelEarnsAStar()
+                     && FormatSeconds(station.NextLevelRecycleTime()) != FormatSeconds(station.RecycleTime());
+    SetTextShown(_elements.NextRecycleTimeText, faster,
+                 [&] { return std::string(NextArrow) + FormatSeconds(station.NextLevelRecycleTime()); });
+    const int starLevel = station.NextStarLevel();
+    SetTextShown(_elements.NextStarText, !atMax && starLevel > 0,
+                 [&] { return fmt::format(NextStarFormat, starLevel); });
+    for (const auto& text : {_elements.RevenueText, _elements.NextRevenueText, _elements.RecycleTimeText,
+                             _elements.NextRecycleTimeText})
+        FitWidthToText(text);
 }
 
 void StationPanelUI::InstantiateStars(game::StationPlace& station, int level)
@@ -236,13 +275,15 @@ void StationPanelUI::UpdateNextRewardItems()
             continue;
         engine::GameObject& item = App().Instantiate(_elements.BonusItemTemplate, _elements.BonusItemsContainer.Get());
         if (auto* bonus = item.GetComponentInChildren<PanelBonusItemUI>(true))
-            bonus->Initialize(reward->RewardIcon());
+            bonus->Initialize(reward->RewardIcon(), reward->GetRewardText());
     }
 }
 
 void StationPanelUI::UpdatePosition(float x, float y)
 {
-    UpdateDirectPosition(x, y);
+    // Over the station as it stands: the camera moves to make room, and the panel with it.
+    if (_elements.StationPlaceUI)
+        _elements.StationPlaceUI->SetLocalPosition({x, y, 0});
     if (CameraAdjuster::HasInstance())
         CameraAdjuster::Instance()->AdjustCameraToFitPopup(RootRect());
 }
@@ -251,6 +292,9 @@ void StationPanelUI::UpdateDirectPosition(float x, float y)
 {
     if (_elements.StationPlaceUI)
         _elements.StationPlaceUI->SetLocalPosition({x, y, 0});
+    // Near the world's edges the camera cannot pan far enough; the panel then gives way itself.
+    if (CameraAdjuster::HasInstance())
+        CameraAdjuster::Instance()->KeepPopupInFreeArea(RootRect());
 }
 
 engine::RectTransform* StationPanelUI::RootRect() const

@@ -24,7 +24,8 @@ class StationPlace;
 /// The pop-up over a touched station. For a station not yet bought it shows the fraction's icon,
 /// the buy price and the buy button; for a bought one the level, the star row with the bar towards
 /// the next star, the recycle time, the revenue per car, the upgrade price and button (or the
-/// maximum-level note) and the next star's reward icons.
+/// maximum-level note) and the next star's reward icons. Beside the revenue and the recycle time it
+/// shows what the upgrade makes of them, so that every level's gain can be seen before it is paid.
 ///
 /// Buying and upgrading happen here: the panel spends the cash through the gameplay manager, then
 /// tells the station. Filling the panel for a station is also what grants a newly reached star.
@@ -35,6 +36,9 @@ class StationPanelUI : public engine::Component, public IHasGoldDependency {
 public:
     static constexpr float ShowDuration = 0.25f;
     static constexpr const char* CashExplosionPoolName = "CashExplosionAnimation";
+    /// Leads the figures the upgrade would bring.
+    static constexpr const char* NextArrow = "\u2192 ";
+    static constexpr const char* NextStarFormat = "Next star at level {}";
 
     /// The panel's scene objects; any may be missing, and what is missing is skipped.
     struct Elements {
@@ -56,7 +60,15 @@ public:
         engine::Ref<engine::Transform> StarContainer;
         engine::Ref<engine::Image> FillBar;
         engine::Ref<engine::Text> RevenueText;
+        /// "→ " and the revenue per job after the upgrade; hidden at the maximum level.
+        engine::Ref<engine::Text> NextRevenueText;
         engine::Ref<engine::Text> RecycleTimeText;
+        /// "→ " and the recycle time after the upgrade, shown when the upgrade earns a star that
+        /// shortens it.
+        engine::Ref<engine::Text> NextRecycleTimeText;
+        /// "Next star at level {0}" over the next star's reward icons; hidden once every star is
+        /// earned.
+        engine::Ref<engine::Text> NextStarText;
         /// A tap upgrades once; holding it repeats the upgrade at the widget's repeat timing.
         engine::Ref<LongPressButtonAnimationUI> UpgradeButton;
         engine::Ref<engine::Text> UpgradePriceText;
@@ -85,8 +97,11 @@ public:
     /// Fills the panel for `station` and listens to cash. `showHand` is the HUD's; the panel does
     /// not use it.
     void SetData(game::StationPlace& station, bool showHand);
-    /// Places the root at local (x, y, 0) and asks the camera adjuster to keep it on screen.
+    /// Places the root at local (x, y, 0) and asks the camera adjuster to frame it in the part of
+    /// the screen the HUD leaves free.
     void UpdatePosition(float x, float y);
+    /// Places the root at local (x, y, 0), then moves it into the free part of the screen as far as
+    /// the camera (held by the world's limits) left it outside.
     void UpdateDirectPosition(float x, float y);
     /// Visible, interactable and blocking; the pop-up scales in from 0 to its scale over 0.25 s
     /// with an out-back ease.
@@ -112,6 +127,7 @@ protected:
 private:
     engine::RectTransform* RootRect() const;
     void UpdateUpgradeData(game::StationPlace& station);
+    void UpdateNextLevelFigures(game::StationPlace& station);
     void InstantiateStars(game::StationPlace& station, int level);
     void UpdateFillBarProgress(int level);
     void UpdateUpgradeButton();

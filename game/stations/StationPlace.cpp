@@ -37,14 +37,6 @@ void SetShown(const engine::Ref<engine::SpriteRenderer>& renderer, bool shown)
         renderer->SetEnabled(shown);
 }
 
-/// max(1, floor(base × coefficient^level)): the power in single precision, as the balance sheets
-/// were tuned with, and the product in double.
-double LevelCurve(double base, float coefficient, int level)
-{
-    const float power = std::pow(coefficient, static_cast<float>(level));
-    return std::max(1.0, std::floor(base * static_cast<double>(power)));
-}
-
 } // namespace
 
 const FractionConfig* StationPlace::Config() const
@@ -133,17 +125,14 @@ double StationPlace::CalculateCurrentRevenue(int level) const
 {
     if (!_stationData)
         return 0;
-    const auto balance = _stationData->StationBalanceData();
-    return LevelCurve(balance.BaseRevenue(), balance.CoefficientRevenue(), level)
-         * static_cast<double>(_revenueMultiplier);
+    return _stationData->StationBalanceData().LevelRevenue(level) * static_cast<double>(_revenueMultiplier);
 }
 
 double StationPlace::CalculateCurrentUpgradePrice(int level) const
 {
     if (!_stationData)
         return 0;
-    const auto balance = _stationData->StationBalanceData();
-    return LevelCurve(balance.BaseUpgradePrice(), balance.CoefficientUpgradePrice(), level);
+    return _stationData->StationBalanceData().LevelUpgradePrice(level);
 }
 
 void StationPlace::UpdateData(int level)
@@ -244,11 +233,7 @@ void StationPlace::CheckNotification(double cash)
     SetShown(_unlockedNotification, false);
 }
 
-void StationPlace::ShowFourthTutorial()
-{
-    // The tutorial manager's fourth step is asked for here once the tutorial system exists; until
-    // then the request has no receiver.
-}
+void StationPlace::ShowFourthTutorial() { _whenTutorialStationAffordable.Invoke(); }
 
 void StationPlace::OnCashAmountChanged(double amount) { CheckNotification(amount); }
 
@@ -260,10 +245,44 @@ void StationPlace::SetAccessible(bool isAccessible)
 
 void StationPlace::RaiseRevenueMultiplier()
 {
-    if (Approximately(_revenueMultiplier, 1.0f))
-        _revenueMultiplier = 2;
-    else
-        _revenueMultiplier += 2;
+    _revenueMultiplier = StationData::RaisedRevenueMultiplier(_revenueMultiplier);
+}
+
+int StationPlace::NextStarLevel() const
+{
+    if (!_stationData || _starsAcquired >= _stationData->StarsCount())
+        return 0;
+    return std::max(_currentLevel + 1, (_starsAcquired + 1) * _stationData->LevelsPerStar());
+}
+
+bool StationPlace::NextLevelEarnsAStar() const
+{
+    return _stationData && !IsMaxLevel() && _stationData->StarsEarnedAtLevel(_currentLevel + 1) > _starsAcquired;
+}
+
+double StationPlace::NextLevelRevenue() const
+{
+    if (!_stationData)
+        return 0;
+    float multiplier = _revenueMultiplier;
+    if (NextLevelEarnsAStar()) {
+        // Only the newest star's rewards are granted on the way up.
+        const auto& stars = _stationData->StarsData();
+        const auto index = static_cast<std::size_t>(_stationData->StarsEarnedAtLevel(_currentLevel + 1) - 1);
+        if (index < stars.size())
+            for (const auto& reward : stars[index].StarsData())
+                if (reward && reward->RewardType() == StarRewardType::x2Revenue)
+                    multiplier = StationData::RaisedRevenueMultiplier(multiplier);
+    }
+    return _stationData->StationBalanceData().LevelRevenue(_currentLevel + 1) * static_cast<double>(multiplier);
+}
+
+float StationPlace::NextLevelRecycleTime() const
+{
+    if (!NextLevelEarnsAStar())
+        return RecycleTime();
+    return std::max(MinimumRecycleTime,
+                    _recycleTime - _recycleTimeReduction - _stationData->StationBalanceData().RecycleTimeReduce());
 }
 
 void StationPlace::UpdateStars(int currentStars)

@@ -98,10 +98,23 @@ public:
     int StarsAcquired() const { return _starsAcquired; }
     /// The star multiplier: 1, then 2, 4, 6 … per x2Revenue reward.
     float RevenueMultiplier() const { return _revenueMultiplier; }
+
+    // What the next upgrade gives, for the panel. Meaningful below the maximum level.
+    /// The upgrade to the next level earns a star.
+    bool NextLevelEarnsAStar() const;
+    /// The revenue per job at the next level, with the doubled revenue its star may bring.
+    double NextLevelRevenue() const;
+    /// The recycle time at the next level, shortened when it earns a star.
+    float NextLevelRecycleTime() const;
+    /// The level at which the next star is earned; 0 when every star is earned.
+    int NextStarLevel() const;
     const engine::Prefab& CarTemplate() const { return _carTemplate; }
     /// Raised when the gift box opens before the tutorial is passed: the first problem of the game
     /// is asked for then (the zone that holds the station listens).
     engine::Action<>& WhenFirstBoxOpened() { return _whenFirstBoxOpened; }
+    /// Raised once, when this station is the tutorial station, not bought yet, and cash first
+    /// covers its price while the tutorial is not passed: the tutorial's fourth step waits for it.
+    engine::Action<>& WhenTutorialStationAffordable() { return _whenTutorialStationAffordable; }
     /// The station data's fraction; null without data.
     const FractionConfig* Config() const;
     int SlotCount() const { return _slotCount; }
@@ -165,7 +178,7 @@ private:
     void ApplyLooks();
     void ShowLockedImage(bool shown);
     void UnsubscribeFromCash();
-    /// The tutorial step that asks the player to buy this station.
+    /// Tells the tutorial that the station it asks about can be afforded.
     void ShowFourthTutorial();
     void PlayBoxSound(const engine::Ref<engine::AudioSource>& source);
     const std::string& SaveId() const;
@@ -197,6 +210,7 @@ private:
     int _starsAcquired = 0;
     engine::Prefab _carTemplate;
     engine::Action<> _whenFirstBoxOpened;
+    engine::Action<> _whenTutorialStationAffordable;
     std::vector<engine::Ref<Location>> _awaitingLocations;
     float _revenueMultiplier = 1;
     float _recycleTimeReduction = 0;

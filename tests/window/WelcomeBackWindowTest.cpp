@@ -65,7 +65,7 @@ TEST(WelcomeBackWindow, ALaterLaunchShowsThePopUpWithTheHourAway)
     SeedLaterLaunch(data, 1h);
     const auto shot = dir.Path() / "welcome-back.png";
     auto run = test::RunProcess(CIVIC_IDLE_EXE,
-                                "--screenshot " + test::Quoted(shot) + " --after 2 --ads-init-seconds 0.2 --width 540 "
+                                "--screenshot " + test::Quoted(shot) + " --after 2 --log-level info --ads-init-seconds 0.2 --width 540 "
                                     "--height 960 --seed 1 --data-dir " + test::Quoted(data),
                                 300);
     ASSERT_EQ(run.ExitCode, 0) << run.Output;

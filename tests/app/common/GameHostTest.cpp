@@ -38,6 +38,22 @@ TEST(GameHost, HeadlessRunStepsAndExits)
     EXPECT_TRUE(std::filesystem::exists(data.Path() / "settings.db"));
 }
 
+// Headless runs serve tests and scripts, so they show every line unless told otherwise; the level names
+// are read in any case.
+TEST(GameHost, HeadlessRunsShowInformationLinesUnlessTheLevelIsRaised)
+{
+    test::TempDir data;
+    // Past the boot scene into the gameplay scene's start, which has lines to say.
+    const GameRun all = RunGame("--headless --frames 120 --data-dir " + Quoted(data.Path()));
+    ASSERT_EQ(all.ExitCode, 0) << all.Output;
+    EXPECT_NE(all.Output.find("[info] "), std::string::npos) << all.Output;
+
+    const GameRun quiet = RunGame("--headless --frames 120 --log-level Warning --data-dir " + Quoted(data.Path()));
+    ASSERT_EQ(quiet.ExitCode, 0) << quiet.Output;
+    EXPECT_EQ(quiet.Output.find("[info] "), std::string::npos) << quiet.Output;
+    EXPECT_NE(quiet.Output.find("Seed: "), std::string::npos) << "the seed is not a log line";
+}
+
 TEST(GameHost, FreshSeedIsPrinted)
 {
     test::TempDir data;
@@ -52,7 +68,7 @@ TEST(GameHost, HelpListsEveryOption)
     EXPECT_EQ(run.ExitCode, 0);
     for (const char* option : {"--help", "--data-dir", "--content", "--seed", "--fresh", "--ads-seconds",
                                "--ads-init-seconds", "--headless", "--frames", "--screenshot", "--after", "--width",
-                               "--height", "--restore-backup"})
+                               "--height", "--restore-backup", "--check-content", "--log-level"})
         EXPECT_NE(run.Output.find(option), std::string::npos) << option;
 }
 
@@ -72,6 +88,10 @@ TEST(GameHost, BadCommandLinesAreRefused)
              Case{"--headless --frames 3 --width 0", "--width"},
              Case{"--headless --frames many", "--frames"},
              Case{"--no-such-option", "--no-such-option"},
+             Case{"--check-content --headless --frames 3", "--check-content"},
+             Case{"--check-content --fresh", "--check-content"},
+             Case{"--check-content --restore-backup", "--check-content"},
+             Case{"--headless --frames 3 --log-level loud", "--log-level"},
              // Every comparison with NaN is false, so a plain range check lets it through.
              Case{"--headless --frames 3 --ads-seconds nan", "--ads-seconds"},
              Case{"--headless --frames 3 --ads-init-seconds nan", "--ads-init-seconds"},
@@ -97,6 +117,10 @@ TEST(GameHost, MissingContentIsInvalidContent)
                             + Quoted(data.Path()));
     EXPECT_EQ(run.ExitCode, 2) << run.Output;
     EXPECT_NE(run.Output.find("content folder not found"), std::string::npos) << run.Output;
+
+    const GameRun check = RunGame("--check-content " + Quoted(data.Path() / "nowhere"));
+    EXPECT_EQ(check.ExitCode, 2) << check.Output;
+    EXPECT_NE(check.Output.find("content folder not found"), std::string::npos) << check.Output;
 }
 
 TEST(GameHost, NoDisplayIsAClearError)

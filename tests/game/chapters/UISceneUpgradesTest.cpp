@@ -15,7 +15,7 @@
 #include "game/economy/Wallets.hpp"
 #include "game/rewards/Chest.hpp"
 #include "game/rewards/ChestItem.hpp"
-#include "game/rewards/UIChestClaim.hpp"
+#include "game/widgets/UIChestClaim.hpp"
 #include "game/save/SaveManager.hpp"
 #include "support/TestApp.hpp"
 
@@ -92,9 +92,10 @@ struct Book {
         for (int k = 1; k <= 7; ++k)
             claimElements.Datas.push_back({"reward_" + std::to_string(k), "loop_" + std::to_string(k)});
         claimElements.Star = &engine::CreateRect(root, "Star");
-        claimElements.Chest = book.chest;
         book.claim->SetElements(claimElements);
+        book.claim->WhenChestOpens().Add(engine::Delegate<void()>(book.chest, &Chest::SHow));
         e.ChestClaim = book.claim;
+        e.Chest = book.chest;
         const std::pair<Reward, int> rewards[] = {{Reward::Money, 100}, {Reward::Gem, 1}, {Reward::Money, 200},
                                                   {Reward::Gem, 2},     {Reward::Money, 300}, {Reward::Gem, 3},
                                                   {Reward::Gem, 50}};

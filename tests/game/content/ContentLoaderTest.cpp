@@ -196,6 +196,10 @@ TEST(ContentLoader, ReportsEachProblemWithFileAndPath)
          "city.json: zones[1].roadSegments[0].neighbors[0]: a segment cannot lead to itself"},
         {"neighbour twice", [](auto& d) { d.City["zones"][0]["roadSegments"][1]["neighbors"] = {"h0", "h2", "h0"}; },
          "city.json: zones[0].roadSegments[1].neighbors[2]: 'h0' is listed twice"},
+        {"silent upgrade",
+         [](auto& d) { d.Stations["stations"][1]["balance"]["coefficientRevenue"] = 1.01; },
+         "stations.json: stations[1].balance: the upgrade from level 2 to 3 changes nothing the station panel shows (the "
+         "revenue per job reads the same and no star is earned); raise baseRevenue or coefficientRevenue"},
         {"station fraction", [](auto& d) { d.Stations["stations"][1]["fraction"] = "fire"; },
          "stations.json: stations[1].fraction: unknown fraction 'fire'"},
         {"place station", [](auto& d) { d.City["zones"][2]["stationPlace"]["station"] = "fire_1"; },

@@ -263,7 +263,7 @@ TEST_F(GameplayManagerTest, QueriesByFraction)
     };
     const std::vector<Row> rows{
         {recycling.get(), true, 4, true}, // the first matching station answers
-        {police.get(), false, 1, false},
+        {police.get(), false, 0, false}, // at level 1, but no level of it is reached before it is bought
         {fire.get(), false, 0, false},
         {nullptr, false, 0, false},
     };
@@ -273,6 +273,7 @@ TEST_F(GameplayManagerTest, QueriesByFraction)
         EXPECT_EQ(manager.IsStationPlaceUpgraded(row.fraction, 4), row.upgradedTo4);
     }
     EXPECT_FALSE(manager.IsStationPlaceUpgraded(recycling.get(), 5));
+    EXPECT_FALSE(manager.IsStationPlaceUpgraded(police.get(), 1));
 }
 
 TEST_F(GameplayManagerTest, MiniGameRewardBasesFollowTheUnlockedStations)

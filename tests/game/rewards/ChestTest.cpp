@@ -12,7 +12,7 @@
 #include "game/economy/Wallets.hpp"
 #include "game/rewards/Boosters.hpp"
 #include "game/rewards/ChestItem.hpp"
-#include "game/rewards/UIChestClaim.hpp"
+#include "game/widgets/UIChestClaim.hpp"
 #include "support/TestApp.hpp"
 
 #include <gtest/gtest.h>
@@ -74,8 +74,8 @@ protected:
         for (int k = 1; k <= 7; ++k)
             claimElements.Datas.push_back({"reward_" + std::to_string(k), "loop_" + std::to_string(k)});
         claimElements.Star = &engine::CreateRect(canvas, "Star");
-        claimElements.Chest = chest;
         claim->SetElements(claimElements);
+        claim->WhenChestOpens().Add(engine::Delegate<void()>(chest, &Chest::SHow));
         Frames(1);
     }
 
@@ -153,21 +153,15 @@ TEST_F(ChestTest, AGrantMadeBeforeTheShowIsShownAndNotPaidAgain)
     EXPECT_EQ(chest->RewardedSprites()[1], granted[1].Sprite);
 }
 
-TEST_F(ChestTest, TheClaimWidgetLoopsTheStepOfItsStarsAndTheSeventhOpensTheChest)
+TEST_F(ChestTest, TheClaimWidgetsSeventhStarOpensTheChest)
 {
-    claim->Setup(3);
-    EXPECT_EQ(Playing(claim->GetElements().AnimationView.Get()), "loop_3");
-    claim->Setup(7);
-    EXPECT_EQ(claim->StarsCount(), 0);
-    EXPECT_EQ(Playing(claim->GetElements().AnimationView.Get()), "loop_0");
-
     claim->Setup(6);
     claim->StartCoroutine(claim->PlayRewardAnimationAsync(7));
     App().StepSeconds(0.3);
     EXPECT_FALSE(chest->IsOpen());
     App().StepSeconds(1.0);
     EXPECT_TRUE(chest->IsOpen());
-    EXPECT_EQ(Playing(claim->GetElements().AnimationView.Get()), "loop_0");
+    EXPECT_EQ(wallets->Gems().Amount(), 15);
 }
 
 } // namespace

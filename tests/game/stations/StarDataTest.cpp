@@ -52,6 +52,15 @@ TEST(StarData, RewardTextFollowsTypeAndCount)
     }
 }
 
+TEST(StarData, TheDesignersWordsReplaceTheStandardTextWithTheCountInPlace)
+{
+    EXPECT_EQ(StarData(kit::GUID(), StarRewardType::StationSlot, "", 1, "+{0} car and slot").GetRewardText(),
+              "+1 car and slot");
+    EXPECT_EQ(StarData(kit::GUID(), StarRewardType::Gem, "", 0, "{0} of {0} gems").GetRewardText(), "1 of 1 gems")
+        << "every placeholder, with the repaired count";
+    EXPECT_EQ(StarData(kit::GUID(), StarRewardType::x2Revenue, "", 12, "x2 revenue").GetRewardText(), "x2 revenue");
+}
+
 TEST(StarRewardType, NamesMatchTheContentFiles)
 {
     for (auto type : {StarRewardType::Gem, StarRewardType::StationSlot, StarRewardType::x2Revenue})

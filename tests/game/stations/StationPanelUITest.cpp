@@ -86,7 +86,10 @@ protected:
         e.StarContainer = &engine::CreateRect(unlocked, "Stars");
         e.FillBar = &engine::CreateImage(unlocked, "Fill");
         e.RevenueText = &engine::CreateText(unlocked, "Revenue", "");
+        e.NextRevenueText = &engine::CreateText(unlocked, "NextRevenue", "");
         e.RecycleTimeText = &engine::CreateText(unlocked, "RecycleTime", "");
+        e.NextRecycleTimeText = &engine::CreateText(unlocked, "NextRecycleTime", "");
+        e.NextStarText = &engine::CreateText(unlocked, "NextStar", "");
         e.UpgradeButton = &Animated<LongPressButtonAnimationUI>(engine::CreateButton(unlocked, "Upgrade", "Upgrade"));
         e.UpgradePriceText = &engine::CreateText(unlocked, "UpgradePrice", "");
         e.UpgradePricePanel = &engine::CreateRect(unlocked, "PricePanel").GetGameObject();
@@ -94,7 +97,9 @@ protected:
         e.BonusItemsContainer = &engine::CreateRect(unlocked, "Bonus");
         e.BonusItemTemplate = engine::MakeUiPrefab("BonusItem", [](engine::GameObject& item) {
             auto& image = item.AddComponent<engine::Image>();
-            item.AddComponent<PanelBonusItemUI>().SetIcon(&image);
+            auto& bonus = item.AddComponent<PanelBonusItemUI>();
+            bonus.SetIcon(&image);
+            bonus.SetLabel(&engine::CreateText(*item.GetTransformAs<engine::RectTransform>(), "Label", ""));
         });
         e.ExtraPopUpContainer = &engine::CreateRect(root, "Extra");
         e.ExtraUpgradePopUpTemplate
@@ -234,6 +239,56 @@ TEST_F(StationPanelUITest, BoughtStationShowsItsNumbers)
     for (auto* item : Live<PanelBonusItemUI>(E().BonusItemsContainer))
         icons.push_back(item->Icon()->Sprite());
     EXPECT_EQ(icons, std::vector<std::string>{"gem_icon"}) << "the next star's rewards that have an icon";
+}
+
+TEST_F(StationPanelUITest, BesideEachFigureStandsWhatTheUpgradeMakesOfIt)
+{
+    // 10 × 1.15^level: 11, 13, 15, 17, 20, 23, 26, 30, 35, 40; stars at 3, 6 and 9, the third doubling.
+    StationDesign design = Design();
+    design.Balance.RecycleTime = 2;
+    design.Balance.RecycleTimeReduce = 0.25f;
+    struct Row {
+        int level;
+        int stars;
+        const char* revenue;
+        const char* nextRevenue; // "" when hidden
+        const char* nextTime;
+        const char* nextStar;
+    };
+    const std::vector<Row> rows{
+        {1, 0, "11", "\u2192 13", "", "Next star at level 3"},
+        // The upgrade to 3 earns a star, which takes 0.25 s off the time per job.
+        {2, 0, "13", "\u2192 15", "\u2192 1.8s", "Next star at level 3"},
+        // The star at 9 doubles the revenue: the upgrade shows it.
+        {8, 2, "30", "\u2192 70", "\u2192 1.3s", "Next star at level 9"},
+        {9, 3, "70", "\u2192 80", "", ""},
+        {10, 3, "80", "", "", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("level " + std::to_string(row.level));
+        auto& station = Station(row.level, row.stars, true, design);
+        panel->SetData(station, false);
+        const auto shown = [](const engine::Ref<engine::Text>& text) {
+            return text->GetGameObject().ActiveSelf() ? text->GetText() : std::string();
+        };
+        EXPECT_EQ(E().RevenueText->GetText(), row.revenue);
+        EXPECT_EQ(shown(E().NextRevenueText), row.nextRevenue);
+        EXPECT_EQ(shown(E().NextRecycleTimeText), row.nextTime);
+        EXPECT_EQ(shown(E().NextStarText), row.nextStar);
+        Frames(1);
+    }
+}
+
+TEST_F(StationPanelUITest, TheNextStarsRewardsAreNamedBesideTheirIcons)
+{
+    StationDesign design = Design();
+    design.Stars[0] = StarDataContainer({std::make_shared<StarData>(kit::GUID(), StarRewardType::StationSlot, "slot_icon",
+                                                                    1, "+{0} car and slot")});
+    panel->SetData(Station(1, 0, true, design), false);
+    const auto items = Live<PanelBonusItemUI>(E().BonusItemsContainer);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items.front()->Icon()->Sprite(), "slot_icon");
+    EXPECT_EQ(items.front()->Label()->GetText(), "+1 car and slot");
 }
 
 TEST_F(StationPanelUITest, UnboughtStationShowsThePriceAndIcon)

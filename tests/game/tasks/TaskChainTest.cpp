@@ -265,11 +265,14 @@ TEST_F(TaskChain, AnUpgradeTaskFollowsTheStationsRealLevel)
     Start();
     TaskBase& upgrade = *Row(1).Task();
     ASSERT_EQ(upgrade.MaxAmount(), 3);
-    EXPECT_EQ(upgrade.CurrentAmount(), 1) << "a station not yet bought stands at level 1";
+    // The station stands at level 1 before it is bought, but no level of it has been reached.
+    EXPECT_EQ(upgrade.CurrentAmount(), 0);
+    EXPECT_EQ(Row(1).TaskAmountText()->GetText(), "0/3");
 
-    // The purchase raises StationUpgraded; the station is still at level 1.
+    // The purchase raises StationUpgraded: the station's first level counts from then on.
     Buy(Station(0));
     EXPECT_EQ(upgrade.CurrentAmount(), 1);
+    EXPECT_EQ(Row(1).TaskAmountText()->GetText(), "1/3");
     Upgrade(Station(0));
     EXPECT_EQ(upgrade.CurrentAmount(), 2);
     EXPECT_EQ(Row(1).TaskAmountText()->GetText(), "2/3");

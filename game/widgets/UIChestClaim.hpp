@@ -2,6 +2,7 @@
 
 #include "engine/Component.hpp"
 #include "engine/Coroutine.hpp"
+#include "engine/Delegate.hpp"
 #include "engine/Ref.hpp"
 
 #include <string>
@@ -15,52 +16,53 @@ class SkeletonAnimation;
 
 namespace civic::game {
 
-class Chest;
-
-/// The chest-claim widget of the scene-upgrade panel: a chest that fills one step per unlocked
-/// element of the chapter. Each new star flies into it and plays that step's reward animation; at the
-/// seventh star the chest pop-up opens (Chest::SHow), and the widget goes back to its empty idle.
+/// The chest that collects stars on the scene-upgrade panel: a star flies into it, the fill step
+/// of the stars held plays its reward once and then loops its idle; the last step opens the chest
+/// (whoever shows the chest listens to WhenChestOpens) and the widget goes back to its empty idle.
 class UIChestClaim : public engine::Component {
 public:
-    /// The stars at which the chest opens.
-    static constexpr int ChestStars = 7;
+    /// Seconds the star takes to fly into the widget.
     static constexpr float StarFlightDuration = 0.5f;
+    /// The star that opens the chest.
+    static constexpr int ChestStars = 7;
 
-    /// Entry k − 1 of the list belongs to the k-th star.
+    /// The animations of fill step k (entry k − 1).
     struct AnimData {
-        /// Played once when the star arrives.
         std::string Reward;
-        /// Looped while that many stars are held.
         std::string Loop;
     };
 
     struct Elements {
         engine::Ref<engine::SkeletonAnimation> AnimationView;
-        /// Idle with no star.
+        /// The idle with no star.
         std::string DefaultAnimation;
         std::vector<AnimData> Datas;
-        /// The flying star, put at its anchored position zero when it starts.
+        /// The flying star.
         engine::Ref<engine::RectTransform> Star;
-        engine::Ref<game::Chest> Chest;
-        /// Plays when a star lands; optional.
+        /// Plays as a star lands.
         engine::Ref<engine::AudioSource> AudioSource;
     };
 
+    // Scene data, set before the widget is used.
     void SetElements(Elements elements) { _elements = std::move(elements); }
-    const Elements& GetElements() const { return _elements; }
+    const Elements& SceneElements() const { return _elements; }
 
     int StarsCount() const { return _starsCount; }
+    /// Raised when the seventh star lands (not awaited).
+    engine::Action<>& WhenChestOpens() { return _whenChestOpens; }
+
     void Setup(int stars);
-    /// Loops the idle of the current step (the empty idle at 0), after ClampStars.
     void PlayIdleAnimation();
-    /// A count at or past the number of steps counts as none (the chest has been opened).
+    /// A count as high as the fill steps goes back to 0.
     void ClampStars();
-    /// The `count`-th star flies in and its step plays; the seventh opens the chest.
+    /// Flies a star in, plays step `count`'s reward, opens the chest at the seventh; completes when
+    /// the reward animation has played.
     engine::Task<> PlayRewardAnimationAsync(int count);
 
 private:
     Elements _elements;
     int _starsCount = 0;
+    engine::Action<> _whenChestOpens;
 };
 
 } // namespace civic::game
