@@ -984,7 +984,8 @@ def build_chapters():
 # points. Five won hidden-objects events make a crate ready; clearing one pays two hours of revenue.
 CRATE_BOARD = {"x": 23.0, "y": -1.0, "width": 14.0, "height": 22.0}
 CRATE_BOARD_CAMERA = {"minOrthographicSize": 7.0, "maxOrthographicSize": 11.0, "orthographicSize": 11.0}
-CRATE_ROW_Y = 1.0
+CRATE_ROW_Y = 1.5
+CRATE_ROW_WIDTH = 9.5  # within the portrait view's 12.4 units across
 CRATES = [
     ("first", [("Pizza", 3), ("Ball", 3)]),
     ("second", [("Dog", 3), ("Flowerpot", 3), ("Hat", 2)]),
@@ -994,32 +995,39 @@ CRATES = [
     ("sixth", [("Suitcase", 3), ("Macaroon", 3), ("Rat", 3), ("Turle", 3)]),
 ]
 CRATE_PIVOT_COLUMNS = 7
-CRATE_PIVOT_ROWS = 7
+CRATE_PIVOT_ROWS = 6
+# The board's screen covers the top 7.5 units of the view (the list and the progress bar) and its
+# boosters the bottom corners up to 5.7 units; the spawn points lie between.
+CRATE_SCREEN_TOP = 7.5
 
 
 def build_crates():
     board = CRATE_BOARD
     cx = board["x"] + board["width"] / 2
-    step = board["width"] / (len(CRATES) + 1)
-    crates = [{"id": cid, "position": [round(board["x"] + step * (k + 1), 3), CRATE_ROW_Y],
+    step = CRATE_ROW_WIDTH / (len(CRATES) - 1)
+    crates = [{"id": cid, "position": [round(cx - CRATE_ROW_WIDTH / 2 + step * k, 3), CRATE_ROW_Y],
                "spawns": [{"kind": kind, "count": count} for kind, count in spawns]}
               for k, (cid, spawns) in enumerate(CRATES)]
     rnd = stable_random("crate_board")
     pivots = []
-    left, bottom = board["x"] + 1.2, CRATE_ROW_Y + 2.4
-    dx = (board["width"] - 2.4) / (CRATE_PIVOT_COLUMNS - 1)
-    dy = (board["y"] + board["height"] - 1.5 - bottom) / (CRATE_PIVOT_ROWS - 1)
+    # Inside what the portrait view shows across (12.4 units), clear of the crates and of the screen's
+    # top, where the list and the progress bar lie.
+    left, bottom = cx - 5.2, CRATE_ROW_Y + 3.6
+    dx = 10.4 / (CRATE_PIVOT_COLUMNS - 1)
+    dy = (board["y"] + board["height"] - CRATE_SCREEN_TOP - bottom) / (CRATE_PIVOT_ROWS - 1)
     for j in range(CRATE_PIVOT_ROWS):
         for i in range(CRATE_PIVOT_COLUMNS):
-            pivots.append([round(left + dx * i + rnd.uniform(-0.35, 0.35), 3),
-                           round(bottom + dy * j + rnd.uniform(-0.35, 0.35), 3)])
+            pivots.append([round(left + dx * i + rnd.uniform(-0.3, 0.3), 3),
+                           round(bottom + dy * j + rnd.uniform(-0.2, 0.2), 3)])
     assert all(sum(c for _, c in spawns) <= len(pivots) for _, spawns in CRATES)
     return {
         "version": 1,
         "board": {
             "picture": "crate_board",
             "area": board,
-            "camera": {**CRATE_BOARD_CAMERA, "worldLimit": board,
+            # As wide as the portrait view, so that the camera stands square over the row of crates.
+            "camera": {**CRATE_BOARD_CAMERA,
+                       "worldLimit": {"x": round(cx - 6.2, 3), "y": board["y"], "width": 12.4, "height": board["height"]},
                        "travelCameraPosition": [cx, round(board["y"] + board["height"] / 2, 3)]},
         },
         "crates": crates,

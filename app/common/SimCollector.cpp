@@ -4,6 +4,10 @@
 #include "game/cards/CardsInventory.hpp"
 #include "game/chapters/UISceneUpgradeElement.hpp"
 #include "game/chapters/UISceneUpgrades.hpp"
+#include "game/crates/Crate.hpp"
+#include "game/crates/NewHo.hpp"
+#include "game/hiddenobjects/HiddenObject.hpp"
+#include "engine/Application.hpp"
 #include "game/economy/Wallets.hpp"
 #include "game/gameplay/GameplayManager.hpp"
 #include "game/rewards/Chest.hpp"
@@ -30,6 +34,12 @@ game::UIVaultsPanel* Vaults()
 {
     auto* gameplay = Gameplay();
     return gameplay ? gameplay->VaultsPanel() : nullptr;
+}
+
+game::NewHo* Board()
+{
+    auto* app = engine::Application::Current();
+    return app ? app->FindObjectOfType<game::NewHo>() : nullptr;
 }
 
 double Stars() { return game::Wallets::HasInstance() ? game::Wallets::Instance()->Stars().Amount() : 0; }
@@ -98,6 +108,12 @@ bool SimCollector::Start(double now)
             return true;
         }
     }
+    if (auto* board = Board(); board && !board->IsOpen() && (board->IsCurrentCrateReady() || board->IsCurrentCrateOpen())) {
+        board->Show();
+        _phase = Phase::CrateBoard;
+        _next = now + PressDelay;
+        return true;
+    }
     if (auto* vaults = Vaults(); vaults && CheapestCardPrice() <= Gems()) {
         vaults->Show();
         _phase = Phase::VaultsOpen;
@@ -114,6 +130,8 @@ bool SimCollector::Update(double now)
     if (now >= _next) {
         if (_phase == Phase::VaultsOpen)
             PlayVaults(now);
+        else if (_phase == Phase::CrateBoard)
+            PlayCrateBoard(now);
         else
             PlayBook(now);
     }
@@ -218,6 +236,51 @@ void SimCollector::PlayVaults(double now)
     _phase = Phase::Idle;
 }
 
+void SimCollector::PlayCrateBoard(double now)
+{
+    game::NewHo* board = Board();
+    if (!board) {
+        _phase = Phase::Idle;
+        return;
+    }
+    if (board->IsCurrentCrateReady()) {
+        const auto& crates = board->GetElements().CrateDatas;
+        if (auto* crate = crates[static_cast<std::size_t>(board->OUtData().CrateIndex)].Crate.Get()) {
+            _openedCrate = board->OUtData().CrateIndex;
+            board->OnCrateClicked(*crate);
+            ++_cratesOpened;
+            _next = now + BoardFillSeconds;
+            return;
+        }
+    }
+    if (board->IsCurrentCrateOpen()) {
+        if (_openedCrate < 0)
+            _openedCrate = board->OUtData().CrateIndex;
+        for (const auto& item : board->OUtData().Items)
+            if (!item.PendingToDestroy && item.HiddenObject) {
+                board->OnHiddenObjectClicked(*item.HiddenObject);
+                ++_crateObjectsFound;
+                _next = now + FindObjectSeconds;
+                return;
+            }
+        // Every object left is flying to the list; the last landing clears the crate.
+        _next = now + PressDelay;
+        return;
+    }
+    // Nothing left to tap: a cleared crate's reward plays, then the board is closed.
+    if (_closeAt < 0) {
+        _closeAt = now + CrateRewardSeconds;
+        _next = _closeAt;
+        return;
+    }
+    if (_openedCrate >= 0 && board->OUtData().CrateIndex > _openedCrate)
+        ++_cratesCleared;
+    _closeAt = -1;
+    _openedCrate = -1;
+    board->Hide();
+    _phase = Phase::Idle;
+}
+
 void SimCollector::Fill(SimResult& result) const
 {
     result.ChapterElementsUnlocked = _elementsUnlocked;
@@ -226,6 +289,9 @@ void SimCollector::Fill(SimResult& result) const
     result.ChestsOpened = _chestsOpened;
     result.CardLevelsBought = _cardLevelsBought;
     result.GemsSpentOnCards = _gemsSpentOnCards;
+    result.CratesOpened = _cratesOpened;
+    result.CratesCleared = _cratesCleared;
+    result.CrateObjectsFound = _crateObjectsFound;
 }
 
 } // namespace civic::app

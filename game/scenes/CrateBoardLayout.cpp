@@ -51,13 +51,16 @@ constexpr Color PillColor = Color::Hex(0x0F1B2B, 0.7f);
 constexpr Color PlateColor = Color::Hex(0x1E2A44, 0.85f);
 constexpr Color Light = Color::White();
 constexpr Color TutorialDim = Color::Hex(0x000000, 0.55f);
-constexpr Vec2 CrateTouchSize{1.8f, 1.8f};
+constexpr Vec2 CrateTouchSize{1.6f, 1.6f};
+/// The board's objects are drawn this much larger than on the city map, where the view is closer.
+constexpr float ObjectScale = 1.8f;
 constexpr Vec2 HandSize{1.3f, 1.3f};
 constexpr Vec2 ProgressBarSize{760, 40};
 constexpr float ProgressTop = 250;
 constexpr float MarkSize = 96;
 constexpr Vec2 ItemSize{170, 190};
-constexpr float ItemsBottom = 330;
+constexpr float ItemsTop = 400;
+constexpr float BoostersBottom = 330;
 constexpr float CoinSize = 90;
 /// Over the yard and the crates, under the effects.
 constexpr int ObjectOrder = 10;
@@ -108,16 +111,19 @@ void BuildProgress(RectTransform& screen, const CrateBoardDesign& design, NewHo:
     }
 }
 
-/// One list entry per kind the busiest crate releases, side by side near the bottom.
-void BuildItems(RectTransform& screen, const CrateBoardDesign& design, NewHo::Elements& e)
+/// One list entry per kind the busiest crate releases, side by side under the progress bar; their
+/// plate goes on `plateParent`, shown only while objects are on the board.
+void BuildItems(RectTransform& screen, RectTransform& plateParent, const CrateBoardDesign& design, NewHo::Elements& e)
 {
     std::size_t kinds = 0;
     for (const auto& crate : design.Crates)
         kinds = std::max(kinds, crate.Spawns.size());
     const float width = static_cast<float>(kinds) * (ItemSize.x + 20);
-    auto& row = LayoutShapes::Pinned(engine::CreateRect(screen, "Items"), {0.5f, 0}, {0, ItemsBottom},
+    // The plate lies behind the row, not in it, where the layout would place it like an entry.
+    LayoutShapes::Pinned(LayoutShapes::RectOf(LayoutShapes::Box(plateParent, "ItemsPlate", PlateColor, {}, {})), {0.5f, 1},
+                         {0, -ItemsTop + 10}, {width + 30, ItemSize.y + 20});
+    auto& row = LayoutShapes::Pinned(engine::CreateRect(screen, "Items"), {0.5f, 1}, {0, -ItemsTop},
                                      {width, ItemSize.y});
-    LayoutShapes::Box(row, "Plate", PlateColor, {}, {width + 30, ItemSize.y + 20});
     auto& layout = row.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
     layout.SetSpacing(20);
     layout.SetChildAlignment(engine::TextAnchor::MiddleCenter);
@@ -252,9 +258,11 @@ CrateBoardLayout::Built CrateBoardLayout::Build(engine::Application& app, RectTr
         e.CrateDatas.push_back(std::move(data));
     }
     GameObject& pivots = WorldChild(app, yard.GetTransform(), "SpawnPoints", centre);
-    for (std::size_t i = 0; i < design.Pivots.size(); ++i)
-        e.Pivots.emplace_back(&WorldChild(app, pivots.GetTransform(), "SpawnPoint " + std::to_string(i + 1), design.Pivots[i])
-                                   .GetTransform());
+    for (std::size_t i = 0; i < design.Pivots.size(); ++i) {
+        auto& pivot = WorldChild(app, pivots.GetTransform(), "SpawnPoint " + std::to_string(i + 1), design.Pivots[i]);
+        pivot.GetTransform().SetLocalScale({ObjectScale, ObjectScale, 1});
+        e.Pivots.emplace_back(&pivot.GetTransform());
+    }
     GameObject& hand = WorldChild(app, yard.GetTransform(), "TutorialHand", centre);
     auto& handArt = hand.AddComponent<engine::SpriteRenderer>();
     handArt.SetSprite("icon_hand");
@@ -301,16 +309,16 @@ CrateBoardLayout::Built CrateBoardLayout::Build(engine::Application& app, RectTr
     e.BackButton = &back.GetGameObject();
 
     BuildProgress(screen, design, e);
-    auto& empty = LayoutShapes::Label(screen, "EmptyText", "", {.FontSize = 50, .Color = Light, .Position = {0, -560},
+    auto& empty = LayoutShapes::Label(screen, "EmptyText", "", {.FontSize = 50, .Color = Light, .Position = {0, 0},
                                                                 .Size = {900, 140}});
     empty.SetWrap(true);
     e.EmptyText = &empty;
-    BuildItems(screen, design, e);
-
     auto& boosters = engine::CreateRect(screen, "Boosters");
     engine::StretchToParent(boosters);
-    const auto hint = HiddenObjectsLayout::BuildBooster(boosters, "CrateHintButton", "booster_hint", {-320, 120});
-    const auto magnet = HiddenObjectsLayout::BuildBooster(boosters, "CrateMagnetButton", "booster_magnet", {320, 120});
+    BuildItems(screen, boosters, design, e);
+    const auto hint = HiddenObjectsLayout::BuildBooster(boosters, "CrateHintButton", "booster_hint", {-380, BoostersBottom});
+    const auto magnet = HiddenObjectsLayout::BuildBooster(boosters, "CrateMagnetButton", "booster_magnet",
+                                                          {380, BoostersBottom});
     hint.Button->OnClick().Add(engine::Delegate<void()>([target = engine::Ref<NewHo>(&board)] {
         if (target)
             target->ShowHint();

@@ -10,6 +10,9 @@
 #include "game/cards/CardsInventory.hpp"
 #include "game/chapters/UISceneUpgradeElement.hpp"
 #include "game/chapters/UISceneUpgrades.hpp"
+#include "game/crates/NewHo.hpp"
+#include "game/hiddenobjects/HiddenObject.hpp"
+#include "engine/Files.hpp"
 #include "game/economy/Wallets.hpp"
 #include "game/gameplay/GameplayManager.hpp"
 #include "game/rewards/Chest.hpp"
@@ -32,6 +35,11 @@ protected:
         ASSERT_TRUE(app);
         game::SaveManager::SetFirstTimePassed();
         game::SaveManager::SetTutorialPassed();
+        // The crate board's chest shows once the hidden-objects lesson is behind the player; its first
+        // crate waits to be opened.
+        game::SaveManager::SetHiddenObjectsTutorialPassed();
+        ASSERT_TRUE(engine::ReplaceFile(dir.Path() / "data" / "newHo.json",
+                                        R"({"CrateIndex":0,"Opened":false,"Progress":5,"Items":[],"TutorialPassed":false})"));
         app->LoadSceneNow(game::GameplaySceneIndex);
         app->StepSeconds(game::GameplayManager::PreviewCameraDuration + 0.5);
         book = game::GameplayManager::Instance()->SceneUpgrades();
@@ -118,6 +126,27 @@ TEST_F(ChaptersCardsInWindow, TheVaultsListTheCardsAndSellTheirLevelsForGems)
     EXPECT_LT(game::Wallets::Instance()->Gems().Amount(), 40);
     vaults->Hide();
     EXPECT_TRUE(game::GameplayManager::Instance()->AreAllPopUpClosed());
+}
+
+TEST_F(ChaptersCardsInWindow, TheFullChestOpensTheCrateBoardWhereTheCrateReleasesItsObjects)
+{
+    auto* board = app->FindObjectOfType<game::NewHo>();
+    ASSERT_TRUE(board && board->IsCurrentCrateReady());
+    test::KeepScreenshot(*app, "crate-chest-full.png");
+    TapButton("CrateChestButton");
+    ASSERT_TRUE(board->IsOpen());
+    app->StepSeconds(1.2);
+    test::KeepScreenshot(*app, "crate-board.png");
+    board->OnCrateClicked(*board->GetElements().CrateDatas[0].Crate);
+    app->StepSeconds(1.5);
+    ASSERT_EQ(board->OUtData().Items.size(), 6u);
+    test::KeepScreenshot(*app, "crate-board-open.png");
+    board->OnHiddenObjectClicked(*board->OUtData().Items[0].HiddenObject);
+    app->StepSeconds(0.6);
+    test::KeepScreenshot(*app, "crate-board-claim.png");
+    app->StepSeconds(1);
+    TapButton("CrateBoardBackButton");
+    EXPECT_FALSE(board->IsOpen());
 }
 
 } // namespace

@@ -196,6 +196,35 @@ TEST(Simulator, GreedyBotSpendsStarsInTheBookAndGemsInTheVaults)
     EXPECT_EQ(result.Errors, 0);
 }
 
+// With its chest full, the bot opens the crate board, taps the crate and every object it releases,
+// and closes the board once the reward has played.
+TEST(Simulator, GreedyBotClearsAReadyCrate)
+{
+    auto loaded = game::ContentLoader::LoadFolder(CIVIC_CONTENT_DIR);
+    ASSERT_TRUE(loaded.Succeeded());
+    auto content = std::make_shared<const game::ContentDatabase>(std::move(*loaded.Database));
+    test::TempDir data;
+    app::SimulatorOptions options;
+    options.Strategy = app::SimStrategy::Greedy;
+    options.DataFolder = data.Path();
+    options.Hours = 0.001;
+    app::Simulator(options, content).Run();
+    {
+        test::TestApp saved({}, data.Path());
+        game::SaveManager::SetHiddenObjectsTutorialPassed();
+    }
+    ASSERT_TRUE(engine::ReplaceFile(data.Path() / "newHo.json",
+                                    R"({"CrateIndex":0,"Opened":false,"Progress":5,"Items":[],"TutorialPassed":true})"));
+    options.Hours = 1.0 / 60;
+    const app::SimResult result = app::Simulator(options, content).Run();
+    EXPECT_EQ(result.CratesOpened, 1);
+    EXPECT_EQ(result.CratesCleared, 1);
+    EXPECT_EQ(result.CrateObjectsFound, 6) << "three pizzas and three balls in the first crate";
+    const auto board = engine::ReadFile(data.Path() / "newHo.json");
+    EXPECT_EQ(board, R"({"CrateIndex":1,"Opened":false,"Progress":0,"Items":[],"TutorialPassed":true})");
+    EXPECT_EQ(result.Errors, 0);
+}
+
 using SimRun = test::ProcessRun;
 using test::Quoted;
 
