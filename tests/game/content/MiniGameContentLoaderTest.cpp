@@ -101,5 +101,36 @@ TEST(MiniGameContentLoader, RefusesTablesTheGameWouldIndexPastOrCouldNotPay)
     }
 }
 
+TEST(MiniGameContentLoader, RefusesACrateTheBoardCouldNotFill)
+{
+    const json crates = json::parse(Text(Content / "crates.json"));
+    const struct {
+        const char* What;
+        std::function<void(json&)> Apply;
+        std::string Expected;
+    } cases[] = {
+        {"more copies than spawn points", [](json& d) { d["crates"][0]["spawns"][0]["count"] = 60; },
+         "crates.json: crates[0].spawns: 63 copies, but the board has 42 spawn points"},
+        {"a kind without a template", [](json& d) { d["crates"][1]["spawns"][0]["kind"] = "None"; },
+         "crates.json: crates[1].spawns[0].kind: unknown hidden-object kind 'None'"},
+        {"a kind twice", [](json& d) { d["crates"][2]["spawns"][1]["kind"] = d["crates"][2]["spawns"][0]["kind"]; },
+         "crates.json: crates[2].spawns[1].kind: kind 'Cat' is listed twice"},
+        {"a crate releasing nothing", [](json& d) { d["crates"][3]["spawns"] = json::array(); },
+         "crates.json: crates[3].spawns: must list at least one kind"},
+    };
+    for (const auto& c : cases) {
+        json mutated = crates;
+        c.Apply(mutated);
+        const LoadResult result = ContentLoader::LoadFolder(Content, [&](const std::filesystem::path& path, std::string* error) {
+            if (path.filename() == "crates.json")
+                return std::optional<std::string>(mutated.dump());
+            return engine::ReadFile(path, error);
+        });
+        EXPECT_FALSE(result.Succeeded()) << c.What;
+        EXPECT_TRUE(std::ranges::find(result.Errors, c.Expected) != result.Errors.end())
+            << c.What << ": expected " << c.Expected << (result.Errors.empty() ? "" : "\ngot " + result.Errors.front());
+    }
+}
+
 } // namespace
 } // namespace civic::game
