@@ -91,6 +91,7 @@ TEST_F(ChaptersCardsInWindow, AChapterFillsInWithStarsAndItsSeventhStarOpensTheC
     }
     auto* chest = app->FindObjectOfType<game::Chest>();
     ASSERT_TRUE(chest && chest->IsOpen());
+    app->StepSeconds(0.8); // past the chest's appearance
     test::KeepScreenshot(*app, "chest.png");
     chest->Open();
     app->StepSeconds(0.3);
