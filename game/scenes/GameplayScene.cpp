@@ -55,6 +55,7 @@
 #include "game/scenes/WelcomeBackLayout.hpp"
 #include "game/scenes/TaskPanelLayout.hpp"
 #include "game/scenes/TutorialLayout.hpp"
+#include "game/tutorial/ArrowBounce.hpp"
 #include "game/scenes/UpgradesMenuLayout.hpp"
 #include "game/stations/StationPanelUI.hpp"
 #include "game/stations/StationPlace.hpp"
@@ -113,6 +114,8 @@ constexpr Vec2 LandIconSize{1.2f, 1.2f};
 constexpr Vec3 MarkerOffset{0, 1.1f, 0};
 constexpr Vec2 StationSize{2.4f, 2.4f};
 constexpr Vec2 BoxSize{1.2f, 1.2f};
+constexpr float BoxHopHeight = 0.2f;
+constexpr float BoxHopSpeed = 0.8f;
 constexpr Vec2 MarkerSize{0.6f, 0.6f};
 
 constexpr Vec2 HouseSize{1.1f, 1.1f};
@@ -519,6 +522,10 @@ private:
         unlocked.SetActive(false);
         GameObject& box = Child(root, "OpeningBox", data.Position);
         Sprite(box, "station_box", BoxSize, "Buildings");
+        // Nothing else says that the box wants a tap: it hops while it waits.
+        auto& hop = box.AddComponent<ArrowBounce>();
+        hop.SetBounceHeight(BoxHopHeight);
+        hop.SetBounceSpeed(BoxHopSpeed);
         box.SetActive(false);
         GameObject& lockedImage = Child(root, "LockedImage", data.Position);
         Sprite(lockedImage, "station_locked", StationSize, "Buildings");

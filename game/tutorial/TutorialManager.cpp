@@ -44,12 +44,14 @@ WorldMapCameraPinchZoom* Gestures()
     return WorldMapCameraPinchZoom::HasInstance() ? WorldMapCameraPinchZoom::Instance() : nullptr;
 }
 
-/// Adds `handler` to `action` once, however often a step subscribes it.
+/// Puts `handler` on `action` once (however often a step subscribes it), or takes it off.
 template <class... Args>
-void Subscribe(engine::MulticastDelegate<void(Args...)>& action, const engine::Delegate<void(Args...)>& handler)
+void SetListening(engine::MulticastDelegate<void(Args...)>& action, const engine::Delegate<void(Args...)>& handler,
+                  bool listen = true)
 {
     action.Remove(handler);
-    action.Add(handler);
+    if (listen)
+        action.Add(handler);
 }
 
 } // namespace
@@ -74,19 +76,13 @@ void TutorialManager::Listen(bool listen)
     const engine::Delegate<void(int)> unloaded(this, &TutorialManager::OnCarUnloaded);
     const engine::Delegate<void()> affordable(this, &TutorialManager::ShowFourthTutorial);
     const engine::Delegate<void()> upgradeBought(this, &TutorialManager::OnTutorialUpgradeItemBuy);
-    if (auto* fleet = _elements.Fleet.Get()) {
-        auto& unloads = fleet->WhenTutorialUnload();
-        listen ? Subscribe(unloads, unloaded) : static_cast<void>(unloads.Remove(unloaded));
-    }
+    if (auto* fleet = _elements.Fleet.Get())
+        SetListening(fleet->WhenTutorialUnload(), unloaded, listen);
     for (const auto& station : _elements.Stations)
-        if (station) {
-            auto& notice = station->WhenTutorialStationAffordable();
-            listen ? Subscribe(notice, affordable) : static_cast<void>(notice.Remove(affordable));
-        }
-    if (auto* menu = _elements.UpgradesMenu.Get()) {
-        auto& notice = menu->OnTutorialUpgradeItemBuy();
-        listen ? Subscribe(notice, upgradeBought) : static_cast<void>(notice.Remove(upgradeBought));
-    }
+        if (station)
+            SetListening(station->WhenTutorialStationAffordable(), affordable, listen);
+    if (auto* menu = _elements.UpgradesMenu.Get())
+        SetListening(menu->OnTutorialUpgradeItemBuy(), upgradeBought, listen);
 }
 
 void TutorialManager::StopStepHandlers()
@@ -207,7 +203,7 @@ void TutorialManager::SetupStationPointer()
     if (pointer)
         pointer->GetGameObject().SetActive(true);
     if (touch)
-        Subscribe(touch->OnTouch(), engine::Delegate<void()>(this, &TutorialManager::OnRecycleLocationTouch));
+        SetListening(touch->OnTouch(), engine::Delegate<void()>(this, &TutorialManager::OnRecycleLocationTouch));
 }
 
 void TutorialManager::OnRecycleLocationTouch()
@@ -282,7 +278,7 @@ void TutorialManager::ShowThirdTutorial()
         return;
     _currentState = State::Third;
     if (auto* button = _elements.UpgradeButton.Get())
-        Subscribe(button->OnClick(), engine::Delegate<void()>(this, &TutorialManager::OnUpgradeButtonClicked));
+        SetListening(button->OnClick(), engine::Delegate<void()>(this, &TutorialManager::OnUpgradeButtonClicked));
     WhenPopUpsClosed(&TutorialManager::PresentThirdTutorial);
 }
 
@@ -335,7 +331,7 @@ engine::Task<> TutorialManager::FourthTutorialSequence()
     ShowMayor(4);
     SetShown(_elements.PoliceArrow, true);
     if (auto* touch = _elements.PoliceLocationTouchableObject.Get())
-        Subscribe(touch->OnTouch(), engine::Delegate<void()>(this, &TutorialManager::OnPoliceLocationTouch));
+        SetListening(touch->OnTouch(), engine::Delegate<void()>(this, &TutorialManager::OnPoliceLocationTouch));
     if (auto* gestures = Gestures())
         gestures->Deactivate();
     if (auto* button = _elements.UpgradeButton.Get())
@@ -383,7 +379,7 @@ void TutorialManager::OpenFifthTutorial()
             hand->Show();
     ShowMayor(5);
     if (auto* tasks = _elements.TasksPanel.Get())
-        Subscribe(tasks->OnTaskPanelClosedEvent(), engine::Delegate<void()>(this, &TutorialManager::OnTaskTutorialClosed));
+        SetListening(tasks->OnTaskPanelClosedEvent(), engine::Delegate<void()>(this, &TutorialManager::OnTaskTutorialClosed));
 }
 
 void TutorialManager::OnTaskTutorialClosed()
