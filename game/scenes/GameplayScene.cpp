@@ -45,6 +45,7 @@
 #include "game/scenes/GameScenes.hpp"
 #include "game/scenes/CashForTrashLayout.hpp"
 #include "game/scenes/CrateBoardLayout.hpp"
+#include "game/tutorial/TutorialManager.hpp"
 #include "game/scenes/GameplayHudLayout.hpp"
 #include "game/scenes/HiddenObjectsLayout.hpp"
 #include "game/scenes/GameplaySceneArt.hpp"
@@ -631,11 +632,18 @@ private:
         _tasks = TaskPanelLayout::Build(_app, canvas, _content.Tasks,
                                         Skeleton(_app, GameplaySceneArt::TaskRewardSkeleton));
         const AudioVideoLayout::Built media = AudioVideoLayout::Build(_app, canvas, _content.Media, *_gameplay);
-        if (!_content.Cards.empty())
-            _vaults = &VaultsLayout::Build(_app, canvas, static_cast<int>(_content.Cards.size()),
-                                           _content.AbilityDescriptions);
-        if (_content.Chapters)
-            _sceneUpgrades = SceneUpgradesLayout::Build(_app, canvas, *_content.Chapters, _hud.TopPanel).Panel;
+        std::vector<GameObject*> collectionButtons;
+        if (!_content.Cards.empty()) {
+            const auto vaults = VaultsLayout::Build(_app, canvas, static_cast<int>(_content.Cards.size()),
+                                                    _content.AbilityDescriptions);
+            _vaults = vaults.Panel;
+            collectionButtons.push_back(vaults.Button);
+        }
+        if (_content.Chapters) {
+            const auto book = SceneUpgradesLayout::Build(_app, canvas, *_content.Chapters, _hud.TopPanel);
+            _sceneUpgrades = book.Panel;
+            collectionButtons.push_back(book.Button);
+        }
 
         // The station panel is a pop-up standing on the map at its station, so the camera can pan
         // to fit it; its canvas covers the city in reference units scaled down to world units.
@@ -677,6 +685,13 @@ private:
                                      .Videos = media.Videos,
                                      .WelcomeBack = _welcomeBackMenu,
                                      .Zones = _zones});
+        // The book's and the vaults' buttons come with the gems and stars they spend.
+        if (_tutorial.Manager) {
+            auto elements = _tutorial.Manager->GetElements();
+            for (GameObject* button : collectionButtons)
+                elements.TopPanelChildren.emplace_back(button);
+            _tutorial.Manager->SetElements(std::move(elements));
+        }
         // The station panel opens clear of every control of the HUD, so that no tap meant for the
         // panel lands on one (the boost button starts a video).
         std::vector<Ref<engine::RectTransform>> hud;

@@ -291,6 +291,7 @@ SceneUpgradesLayout::Built SceneUpgradesLayout::Build(engine::Application& app, 
     LayoutShapes::Pinned(LayoutShapes::RectOf(button), {0, 0}, ButtonInset, ButtonSize);
     button.GetGameObject().AddComponent<TweenButtonAnimation>();
     button.OnClick().Add(engine::Delegate<void()>(&panel, &UISceneUpgrades::Show));
+    built.Button = &button.GetGameObject();
     return built;
 }
 

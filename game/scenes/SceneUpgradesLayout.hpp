@@ -6,6 +6,7 @@
 
 namespace civic::engine {
 class Application;
+class GameObject;
 class RectTransform;
 } // namespace civic::engine
 
@@ -35,6 +36,8 @@ public:
     struct Built {
         UISceneUpgrades* Panel = nullptr;
         game::Chest* Chest = nullptr;
+        /// The HUD button.
+        engine::GameObject* Button = nullptr;
     };
 
     /// Builds the book over `book` with its button on `hudCanvas`; `topPanel` is hidden while the

@@ -99,7 +99,7 @@ UIVaultItem& Row(RectTransform& list, std::shared_ptr<const AbilityDescriptionCo
 
 } // namespace
 
-UIVaultsPanel& VaultsLayout::Build(engine::Application& app, RectTransform& hudCanvas, int cards,
+VaultsLayout::Built VaultsLayout::Build(engine::Application& app, RectTransform& hudCanvas, int cards,
                                    std::shared_ptr<const AbilityDescriptionConfig> descriptions)
 {
     auto& canvas = *SceneUi::Canvas(app, "VaultsCanvas", CanvasOrder).GetTransformAs<RectTransform>();
@@ -160,7 +160,7 @@ UIVaultsPanel& VaultsLayout::Build(engine::Application& app, RectTransform& hudC
 
     panel.SetElements(std::move(e));
     root.GetGameObject().SetActive(false);
-    return panel;
+    return {&panel, &button.GetGameObject()};
 }
 
 } // namespace civic::game

@@ -7,6 +7,7 @@
 
 namespace civic::engine {
 class Application;
+class GameObject;
 class RectTransform;
 } // namespace civic::engine
 
@@ -30,8 +31,14 @@ public:
     static constexpr std::string_view LockedBackground = "vault_card_locked";
     static constexpr std::string_view UnlockedBackground = "vault_card";
 
+    struct Built {
+        UIVaultsPanel* Panel = nullptr;
+        /// The HUD button.
+        engine::GameObject* Button = nullptr;
+    };
+
     /// One row per card of `cards`; the panel fills them from the inventory.
-    static UIVaultsPanel& Build(engine::Application& app, engine::RectTransform& hudCanvas, int cards,
+    static Built Build(engine::Application& app, engine::RectTransform& hudCanvas, int cards,
                                 std::shared_ptr<const AbilityDescriptionConfig> descriptions);
 };
 
