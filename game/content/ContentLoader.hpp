@@ -67,8 +67,8 @@ public:
     /// The whole file, or nothing with the reason in `error`.
     using FileReader = std::function<std::optional<std::string>(const std::filesystem::path&, std::string* error)>;
 
-    /// Reads the content files from `folder` through the engine's file access, and the media files,
-    /// the tutorial's and the mini-game files where they exist.
+    /// Reads the content files from `folder` through the engine's file access, and the media files
+    /// (MediaContentLoader), the tutorial's and the mini-games' where they exist.
     static LoadResult LoadFolder(const std::filesystem::path& folder);
     static LoadResult LoadFolder(const std::filesystem::path& folder, const FileReader& readFile);
     static LoadResult Parse(const ContentTexts& texts);

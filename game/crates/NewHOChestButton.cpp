@@ -10,6 +10,7 @@
 #include "game/crates/NewHo.hpp"
 #include "game/hiddenobjects/HiddenObjectsEvent.hpp"
 #include "game/stations/StationPlace.hpp"
+#include "game/tutorial/ElementHighlightController.hpp"
 #include "game/widgets/SkeletonArt.hpp"
 
 #include <algorithm>
@@ -122,11 +123,11 @@ engine::Task<> NewHOChestButton::StartTutorial()
             collider->SetEnabled(false);
         }
 
-    engine::Ref<IHighlightController> highlight = _elements.HighlightController;
+    engine::Ref<ElementHighlightController> highlight = _elements.HighlightController;
     if (highlight) {
         StartCoroutine(highlight->ShowOverlayAsync());
         const engine::Vec3 pivot = _elements.TutorialPivot ? _elements.TutorialPivot->Position() : GetTransform().Position();
-        StartCoroutine(highlight->ShowCircleAsync(pivot, TutorialCircleSize, HighlightSpace::Position));
+        StartCoroutine(highlight->ShowCircleAsync(pivot, TutorialCircleSize, CoordinationSpace::Position));
     }
     EnableButtonInteraction(_elements.Button.Get());
     _pressed = false;

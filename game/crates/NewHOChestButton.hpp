@@ -2,8 +2,8 @@
 
 #include "engine/Component.hpp"
 #include "engine/Coroutine.hpp"
+#include "engine/Math.hpp"
 #include "engine/Ref.hpp"
-#include "game/hiddenobjects/IHighlightController.hpp"
 
 #include <functional>
 #include <string>
@@ -19,6 +19,7 @@ class SkeletonAnimation;
 
 namespace civic::game {
 
+class ElementHighlightController;
 class NewHo;
 
 /// The HUD's chest that links the hidden-objects event to the crate board: every won event flies a
@@ -44,7 +45,8 @@ public:
         std::vector<AnimData> Datas;
         engine::Ref<engine::RectTransform> Star;
         engine::Ref<engine::Button> Button;
-        engine::Ref<IHighlightController> HighlightController;
+        /// The tutorial's highlight, shared with the first-launch tutorial.
+        engine::Ref<ElementHighlightController> HighlightController;
         engine::Ref<engine::RectTransform> TutorialPivot;
         /// Whether no pop-up is open; all closed when unset.
         std::function<bool()> PopUpsClosed;

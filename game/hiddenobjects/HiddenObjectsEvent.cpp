@@ -16,6 +16,7 @@
 #include "game/hiddenobjects/UIHiddenObjectsAnimations.hpp"
 #include "game/offline/OfflineEarningsTool.hpp"
 #include "game/save/SaveManager.hpp"
+#include "game/tutorial/TutorialManager.hpp"
 
 #include <fmt/format.h>
 
@@ -108,17 +109,42 @@ void HiddenObjectsEvent::Awake()
     }
 }
 
+void HiddenObjectsEvent::Start()
+{
+    // Every manager has registered by now, the tutorial's too.
+    if (!_firstTutorialPassed && TutorialManager::HasInstance()) {
+        TutorialManager::Instance()->Passed().Add({this, &HiddenObjectsEvent::OnMainTutorialPassed});
+        _listensToTutorial = true;
+    }
+}
+
 void HiddenObjectsEvent::OnDestroy()
 {
+    if (_listensToTutorial && TutorialManager::HasInstance())
+        TutorialManager::Instance()->Passed().Remove({this, &HiddenObjectsEvent::OnMainTutorialPassed});
+    _listensToTutorial = false;
     // The placed objects may outlive this frame's destruction order; none of them may call back.
-    if (_runtimeData)
-        for (const auto& zone : TheCity() ? TheCity()->Zones() : std::vector<engine::Ref<Zone>>{})
-            if (zone)
-                for (const auto& place : zone->HiddenObjectLocation())
-                    if (place)
-                        for (HiddenObject* object : place->GetGameObject().GetComponentsInChildren<HiddenObject>(true))
-                            object->Clicked().Remove({this, &HiddenObjectsEvent::OnObjectClicked});
+    ForEachPlacedObject([this](HiddenObject& object) {
+        object.Clicked().Remove({this, &HiddenObjectsEvent::OnObjectClicked});
+    });
     Singleton::OnDestroy();
+}
+
+void HiddenObjectsEvent::ForEachPlacedObject(const std::function<void(HiddenObject&)>& action) const
+{
+    City* city = TheCity();
+    if (!city)
+        return;
+    for (const auto& zone : city->Zones()) {
+        if (!zone)
+            continue;
+        for (const auto& place : zone->HiddenObjectLocation()) {
+            if (!place || place->ChildCount() == 0)
+                continue;
+            for (HiddenObject* object : place->GetGameObject().GetComponentsInChildren<HiddenObject>(true))
+                action(*object);
+        }
+    }
 }
 
 // --- every frame --------------------------------------------------------------------------------
@@ -133,9 +159,6 @@ bool HiddenObjectsEvent::IsClockHeld() const
 void HiddenObjectsEvent::Update()
 {
     UpdateBoosterStates();
-    // The main tutorial saves its end; reading the flag keeps this event free of the tutorial's code.
-    if (!_firstTutorialPassed && SaveManager::IsTutorialPassed())
-        _firstTutorialPassed = true;
 
     const auto* animations = _elements.Animations.Get();
     if ((animations && animations->IsLoseVisible()) || IsClockHeld() || !_firstTutorialPassed || !PopUpsClosed())
@@ -340,23 +363,12 @@ void HiddenObjectsEvent::StopEvent()
 
 void HiddenObjectsEvent::ClearBoard()
 {
-    City* city = TheCity();
-    if (!city)
-        return;
-    for (const auto& zone : city->Zones()) {
-        if (!zone)
-            continue;
-        for (const auto& place : zone->HiddenObjectLocation()) {
-            if (!place || place->ChildCount() == 0)
-                continue;
-            for (HiddenObject* object : place->GetGameObject().GetComponentsInChildren<HiddenObject>(true)) {
-                object->Clicked().Remove({this, &HiddenObjectsEvent::OnObjectClicked});
-                // Gone from sight now; removed with the frame.
-                object->GetGameObject().SetActive(false);
-                App().Destroy(&object->GetGameObject());
-            }
-        }
-    }
+    ForEachPlacedObject([this](HiddenObject& object) {
+        object.Clicked().Remove({this, &HiddenObjectsEvent::OnObjectClicked});
+        // Gone from sight now; removed with the frame.
+        object.GetGameObject().SetActive(false);
+        App().Destroy(&object.GetGameObject());
+    });
 }
 
 void HiddenObjectsEvent::HideHints(const RuntimeData& data)

@@ -48,7 +48,8 @@ enum class HiddenObjectsEventOutcome {
 /// wallets (with the revenue multiplier); running out of time opens the lose panel, from which the
 /// rewarded video "ho_failed" buys MoreTimeSeconds more. The first event of a save is the guided
 /// tutorial (HiddenObjectsTutorial) with exactly three copies, and it waits for the main tutorial to
-/// be over: passed, or any launch but the first.
+/// be over: saved as passed, or any launch but the first (a first launch killed mid-tutorial is over
+/// on the next), or ended in this launch (TutorialManager::Passed).
 ///
 /// A claimed copy (a tap or a magnet) is pending from the claim until its flight to the header ends:
 /// hints and magnets skip pending copies, a magnet never runs twice at once, the clock stands still
@@ -205,7 +206,7 @@ public:
     void SetTutorialPassed();
     /// The booster labels show their counts; each video variant shows while its count is 0.
     void UpdateBoosterStates();
-    /// The main tutorial's end: from now on the countdowns run.
+    /// The main tutorial's end (TutorialManager::Passed): from now on the countdowns run.
     void OnMainTutorialPassed() { _firstTutorialPassed = true; }
     /// Developer buttons.
     void ForceStartEvent();
@@ -223,6 +224,7 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
     void Update() override;
 
@@ -235,6 +237,8 @@ private:
     void HideHints(const RuntimeData& data);
     /// Destroys every hidden object under the zones' hiding places.
     void ClearBoard();
+    /// Every hidden object under a hiding place of any zone, locked or not.
+    void ForEachPlacedObject(const std::function<void(HiddenObject&)>& action) const;
     void CheckForEventCompleted();
     engine::Task<> ClaimAsync(engine::Ref<HiddenObject> copy, std::shared_ptr<RuntimeData> data, bool holdsClock,
                               engine::Vec3 position);
@@ -256,6 +260,7 @@ private:
     int _magnetsCount = 0;
     std::vector<const Template*> _randomCache;
     bool _firstTutorialPassed = false;
+    bool _listensToTutorial = false;
     bool _tutorialPassed = false;
     engine::Action<> _boosterUpdated;
     engine::Action<> _eventCompleted;

@@ -10,6 +10,7 @@
 #include "game/hiddenobjects/HiddenObject.hpp"
 #include "game/hud/GameplayUI.hpp"
 #include "game/stations/StationPlace.hpp"
+#include "game/tutorial/ElementHighlightController.hpp"
 
 namespace civic::game {
 namespace {
@@ -224,7 +225,7 @@ engine::Task<> HiddenObjectsTutorial::StartTutorialAsync()
             co_await overlay;
             if (auto* hint = _elements.HintButton.Get()) {
                 engine::Task<> circle = highlight->ShowCircleAsync(hint->GetTransform().Position(), HintCircleSize,
-                                                                   HighlightSpace::Position);
+                                                                   CoordinationSpace::Position);
                 co_await circle;
             }
         }
@@ -260,7 +261,7 @@ engine::Task<bool> HiddenObjectsTutorial::AskForCopyAsync(engine::Ref<HiddenObje
         co_await overlay;
         if (auto* alive = copy.Get()) {
             engine::Task<> circle =
-                highlight->ShowCircleAsync(alive->GetTransform().Position(), CopyCircleSize, HighlightSpace::World);
+                highlight->ShowCircleAsync(alive->GetTransform().Position(), CopyCircleSize, CoordinationSpace::World);
             co_await circle;
         }
     }

@@ -4,7 +4,7 @@
 #include "engine/Coroutine.hpp"
 #include "engine/Ref.hpp"
 #include "game/hiddenobjects/HiddenObjectsEvent.hpp"
-#include "game/hiddenobjects/IHighlightController.hpp"
+#include "game/tutorial/CoordinationSpace.hpp"
 
 #include <memory>
 #include <vector>
@@ -16,6 +16,7 @@ class Collider2D;
 
 namespace civic::game {
 
+class ElementHighlightController;
 class GameplayUI;
 class HiddenObject;
 
@@ -44,7 +45,8 @@ public:
         /// Pressed to begin the lesson; shown only while it waits for that.
         engine::Ref<engine::Button> StartTutorial;
         engine::Ref<engine::Button> HintButton;
-        engine::Ref<IHighlightController> HighlightController;
+        /// The tutorial's highlight, shared with the first-launch tutorial.
+        engine::Ref<ElementHighlightController> HighlightController;
         /// Its pop-ups close as the lesson begins.
         engine::Ref<game::GameplayUI> GameplayUI;
     };

@@ -123,13 +123,13 @@ engine::Text& ButtonLabel(engine::Button& button, std::string text, Color ink, V
 } // namespace
 
 CashForTrashLayout::Built CashForTrashLayout::Build(engine::Application& app, RectTransform& hudCanvas,
-                                                   const CashForTrashDesign& design)
+                                                   RectTransform& buttons, const CashForTrashDesign& design)
 {
     RegisterArt(app, design);
     Built built;
 
     // The HUD button, hidden by the hidden-objects event until its lesson is passed.
-    auto& button = PictureButton(hudCanvas, "TrashCashButton", "", {}, ButtonSize);
+    auto& button = PictureButton(buttons, "TrashCashButton", "", {}, ButtonSize);
     LayoutShapes::Pinned(LayoutShapes::RectOf(button), {0, 1}, ButtonPosition, ButtonSize);
     if (auto* face = button.GetComponent<engine::Image>())
         face->SetColor(Color::White().WithAlpha(0));

@@ -29,8 +29,11 @@ public:
         UITrashCashButton* Button = nullptr;
     };
 
-    /// Builds both under `hudCanvas`, every element wired, from the design.
-    static Built Build(engine::Application& app, engine::RectTransform& hudCanvas, const CashForTrashDesign& design);
+    /// Builds the button under `buttons` (a rectangle over the whole canvas, below the full-screen
+    /// panels of the other mini-games) and the panel under `hudCanvas`, every element wired, from the
+    /// design.
+    static Built Build(engine::Application& app, engine::RectTransform& hudCanvas, engine::RectTransform& buttons,
+                       const CashForTrashDesign& design);
 };
 
 } // namespace civic::game

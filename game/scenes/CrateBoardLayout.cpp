@@ -24,12 +24,12 @@
 #include "game/crates/UINewHOItem.hpp"
 #include "game/hiddenobjects/HiddenObjectsDesign.hpp"
 #include "game/hiddenobjects/HiddenObjectsEvent.hpp"
-#include "game/hiddenobjects/TutorialHighlight.hpp"
 #include "game/hud/CurrencyItemUI.hpp"
 #include "game/media/PlayButtonSound.hpp"
 #include "game/rewards/UIRewardAnimation.hpp"
 #include "game/scenes/HiddenObjectsLayout.hpp"
 #include "game/scenes/LayoutShapes.hpp"
+#include "game/tutorial/ElementHighlightController.hpp"
 #include "game/scenes/MiniGameArt.hpp"
 #include "game/scenes/SceneUi.hpp"
 #include "game/widgets/TweenButtonAnimation.hpp"
@@ -50,7 +50,6 @@ using engine::Vec3;
 constexpr Color PillColor = Color::Hex(0x0F1B2B, 0.7f);
 constexpr Color PlateColor = Color::Hex(0x1E2A44, 0.85f);
 constexpr Color Light = Color::White();
-constexpr Color TutorialDim = Color::Hex(0x000000, 0.55f);
 constexpr Vec2 CrateTouchSize{1.6f, 1.6f};
 /// The board's objects are drawn this much larger than on the city map, where the view is closer.
 constexpr float ObjectScale = 1.8f;
@@ -164,32 +163,8 @@ UIRewardAnimation& BuildRewardAnimation(RectTransform& screen)
     return reward;
 }
 
-TutorialHighlight& BuildHighlight(RectTransform& parent)
-{
-    auto& rect = engine::CreateRect(parent, "CrateChestHighlight");
-    engine::StretchToParent(rect);
-    auto& overlayImage = engine::CreateImage(rect, "Overlay", TutorialDim);
-    engine::StretchToParent(*overlayImage.GetRectTransform());
-    overlayImage.SetRaycastTarget(false);
-    auto& overlay = overlayImage.GetGameObject().AddComponent<engine::CanvasGroup>();
-    overlay.SetAlpha(0);
-    auto& ring = LayoutShapes::Box(rect, "Circle", Color::White(), {}, {100, 100}, "tutorial_ring");
-    ring.SetPreserveAspect(true);
-    auto& arrow = LayoutShapes::Box(LayoutShapes::RectOf(ring), "Arrow", Color::White(), {0, -110}, {120, 120},
-                                    "icon_hand");
-    arrow.SetPreserveAspect(true);
-    LayoutShapes::RectOf(arrow).SetAnchors({0.5f, 0}, {0.5f, 0});
-    ring.GetGameObject().SetActive(false);
-    auto& highlight = rect.GetGameObject().AddComponent<TutorialHighlight>();
-    highlight.SetElements({.Overlay = &overlay,
-                           .CircleView = &LayoutShapes::RectOf(ring),
-                           .Arrow = &arrow.GetGameObject(),
-                           .RectForCalculation = &rect});
-    return highlight;
-}
-
 NewHOChestButton& BuildChestButton(engine::Application& app, RectTransform& hudCanvas, NewHo& board,
-                                   std::function<bool()> popUpsClosed)
+                                   std::function<bool()> popUpsClosed, ElementHighlightController* highlight)
 {
     auto& button = LayoutShapes::PictureButton(hudCanvas, "CrateChestButton", "", {}, CrateBoardLayout::ButtonSize);
     button.GetComponent<engine::Image>()->SetColor(Color::Hex(0xFFFFFF, 0.0f));
@@ -217,8 +192,7 @@ NewHOChestButton& BuildChestButton(engine::Application& app, RectTransform& hudC
         elements.Datas.push_back({MiniGameArt::ChestClaimStar(k), MiniGameArt::ChestClaimIdle(k)});
     elements.Star = star.GetRectTransform();
     elements.Button = &button;
-    TutorialHighlight& highlight = BuildHighlight(hudCanvas);
-    elements.HighlightController = engine::Ref<IHighlightController>(&highlight, highlight.Token());
+    elements.HighlightController = highlight;
     elements.TutorialPivot = &rect;
     elements.PopUpsClosed = std::move(popUpsClosed);
     chest.SetElements(std::move(elements));
@@ -227,7 +201,7 @@ NewHOChestButton& BuildChestButton(engine::Application& app, RectTransform& hudC
 
 } // namespace
 
-CrateBoardLayout::Built CrateBoardLayout::Build(engine::Application& app, RectTransform& hudCanvas,
+CrateBoardLayout::Built CrateBoardLayout::Build(engine::Application& app, RectTransform& buttons,
                                                 const CrateBoardDesign& design, const HiddenObjectsDesign& hidden,
                                                 HiddenObjectsEvent& event, Links links)
 {
@@ -339,7 +313,7 @@ CrateBoardLayout::Built CrateBoardLayout::Build(engine::Application& app, RectTr
     yard.SetActive(false);
     board.SetElements(std::move(e));
 
-    built.Button = &BuildChestButton(app, hudCanvas, board, std::move(links.PopUpsClosed));
+    built.Button = &BuildChestButton(app, buttons, board, std::move(links.PopUpsClosed), links.Highlight);
     auto elements = event.SceneElements();
     elements.NewHOChestButton = &built.Button->GetGameObject();
     event.SetElements(std::move(elements));

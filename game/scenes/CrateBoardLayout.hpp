@@ -13,6 +13,7 @@ class RectTransform;
 
 namespace civic::game {
 
+class ElementHighlightController;
 class HiddenObjectsEvent;
 class NewHOChestButton;
 class NewHo;
@@ -24,7 +25,7 @@ struct HiddenObjectsDesign;
 /// back, the cash, the row of crate marks over the progress bar, the list of the open crate's kinds,
 /// the hint and magnet buttons, the flights and the coin spray of a cleared crate); and on the HUD's
 /// canvas the chest button that fills from won hidden-objects events (under the cash-for-trash
-/// button), with the lesson's dimming and ring for its first time.
+/// button), whose lesson frames it with the tutorial's highlight the first time.
 class CrateBoardLayout {
 public:
     static constexpr int ScreenCanvasOrder = 21;
@@ -38,6 +39,8 @@ public:
         std::vector<engine::GameObject*> Canvases;
         std::function<void()> RestoreCityCamera;
         std::function<bool()> PopUpsClosed;
+        /// The tutorial's highlight, which the chest's lesson frames the button with.
+        ElementHighlightController* Highlight = nullptr;
     };
 
     struct Built {
@@ -45,9 +48,10 @@ public:
         NewHOChestButton* Button = nullptr;
     };
 
-    /// Builds the board over `design`, its templates the event's kinds, and its chest button on
-    /// `hudCanvas`; tells the event the button (shown once its guided first run is passed).
-    static Built Build(engine::Application& app, engine::RectTransform& hudCanvas, const CrateBoardDesign& design,
+    /// Builds the board over `design`, its templates the event's kinds, and its chest button under
+    /// `buttons` (a rectangle over the HUD's canvas, below the event's full-screen panels); tells the
+    /// event the button (shown once its guided first run is passed).
+    static Built Build(engine::Application& app, engine::RectTransform& buttons, const CrateBoardDesign& design,
                        const HiddenObjectsDesign& hidden, HiddenObjectsEvent& event, Links links);
 };
 

@@ -45,7 +45,6 @@
 #include "game/scenes/GameScenes.hpp"
 #include "game/scenes/CashForTrashLayout.hpp"
 #include "game/scenes/CrateBoardLayout.hpp"
-#include "game/tutorial/TutorialManager.hpp"
 #include "game/scenes/GameplayHudLayout.hpp"
 #include "game/scenes/HiddenObjectsLayout.hpp"
 #include "game/scenes/GameplaySceneArt.hpp"
@@ -57,6 +56,7 @@
 #include "game/scenes/TaskPanelLayout.hpp"
 #include "game/scenes/TutorialLayout.hpp"
 #include "game/tutorial/ArrowBounce.hpp"
+#include "game/tutorial/TutorialManager.hpp"
 #include "game/scenes/UpgradesMenuLayout.hpp"
 #include "game/stations/StationPanelUI.hpp"
 #include "game/stations/StationPlace.hpp"
@@ -685,6 +685,7 @@ private:
                                      .Videos = media.Videos,
                                      .WelcomeBack = _welcomeBackMenu,
                                      .Zones = _zones});
+        engine::Component* trashButton = BuildMiniGames(canvas, *panelCanvasObject.GetComponent<GameplayUI>());
         // The book's and the vaults' buttons come with the gems and stars they spend.
         if (_tutorial.Manager) {
             auto elements = _tutorial.Manager->GetElements();
@@ -696,20 +697,25 @@ private:
         // panel lands on one (the boost button starts a video).
         std::vector<Ref<engine::RectTransform>> hud;
         for (engine::Component* element : std::initializer_list<engine::Component*>{
-                 _hud.TopPanel, _hud.LevelProgressBar, &boost, media.Toggle, _tasks.TaskButton, _shop.ShopButton})
+                 _hud.TopPanel, _hud.LevelProgressBar, &boost, media.Toggle, _tasks.TaskButton, _shop.ShopButton,
+                 trashButton})
             if (element)
                 hud.emplace_back(element->GetGameObject().GetTransformAs<engine::RectTransform>());
         _cameraAdjuster->SetCoveringElements(std::move(hud));
-        BuildMiniGames(canvas, *panelCanvasObject.GetComponent<GameplayUI>());
     }
 
-    /// Over the rest of the gameplay canvas; each only when the content has it.
-    void BuildMiniGames(engine::RectTransform& canvas, GameplayUI& gameplayUi)
+    /// Over the rest of the gameplay canvas; each only when the content has it. Returns the
+    /// cash-for-trash button, or null.
+    engine::Component* BuildMiniGames(engine::RectTransform& canvas, GameplayUI& gameplayUi)
     {
+        // The mini-games' HUD buttons lie under the event's full-screen panels.
+        auto& buttons = engine::CreateRect(canvas, "MiniGameButtons");
+        engine::StretchToParent(buttons);
         HiddenObjectsEvent* event = nullptr;
         if (_content.HiddenObjects) {
             HiddenObjectsLayout::Links links;
             links.HudRoot = &gameplayUi;
+            links.Highlight = _tutorial.Highlight;
             // The cash-for-trash panel covers the map as the pop-ups do.
             links.PopUpsClosed = [] {
                 const bool popUps =
@@ -726,17 +732,19 @@ private:
                     GameplayManager::Instance()->SetupGameplayWorldCamera();
             };
             links.PopUpsClosed = [] { return !GameplayManager::HasInstance() || GameplayManager::Instance()->AreAllPopUpClosed(); };
-            CrateBoardLayout::Build(_app, canvas, *_content.CrateBoard, *_content.HiddenObjects, *event, std::move(links));
+            links.Highlight = _tutorial.Highlight;
+            CrateBoardLayout::Build(_app, buttons, *_content.CrateBoard, *_content.HiddenObjects, *event, std::move(links));
         }
         // Over the event's header and boosters, which stay on the map while the panel is open.
         if (!_content.CashForTrash)
-            return;
-        const CashForTrashLayout::Built trash = CashForTrashLayout::Build(_app, canvas, *_content.CashForTrash);
+            return nullptr;
+        const CashForTrashLayout::Built trash = CashForTrashLayout::Build(_app, canvas, buttons, *_content.CashForTrash);
         if (event) {
             auto elements = event->SceneElements();
             elements.TrashCashButton = &trash.Button->GetGameObject();
             event->SetElements(std::move(elements));
         }
+        return trash.Button;
     }
 
     void WireManagers()

@@ -22,13 +22,15 @@
 #include "game/hiddenobjects/HiddenObjectsDesign.hpp"
 #include "game/hiddenobjects/HiddenObjectsEvent.hpp"
 #include "game/hiddenobjects/HiddenObjectsTutorial.hpp"
-#include "game/hiddenobjects/TutorialHighlight.hpp"
 #include "game/hiddenobjects/UIClaimItem.hpp"
 #include "game/hiddenobjects/UIHiddenObjectHeader.hpp"
 #include "game/hiddenobjects/UIHiddenObjectsAnimations.hpp"
 #include "game/media/PlayButtonSound.hpp"
 #include "game/scenes/GameplaySceneArt.hpp"
 #include "game/scenes/LayoutShapes.hpp"
+#include "game/scenes/SceneUi.hpp"
+#include "game/scenes/TutorialLayout.hpp"
+#include "game/tutorial/ElementHighlightController.hpp"
 #include "game/widgets/TweenButtonAnimation.hpp"
 
 #include <memory>
@@ -60,7 +62,8 @@ constexpr Vec2 CardSize{860, 880};
 constexpr Vec2 ChoiceButtonSize{340, 140};
 constexpr Vec2 StartButtonSize{460, 160};
 constexpr Color Dim = Color::Hex(0x0B1220, 0.6f);
-constexpr Color TutorialDim = Color::Hex(0x0B1220, 0.55f);
+/// Over the tutorial's canvas, whose highlight dims the screen for the lesson.
+constexpr int LessonCanvasOrder = TutorialLayout::PointerCanvasOrder + 1;
 constexpr Color Ink = Color::Hex(0x2B2F4A);
 constexpr Color SoftInk = Color::Hex(0x5A6078);
 constexpr Color BadgeColor = Color::Hex(0xE5334E);
@@ -245,23 +248,6 @@ HiddenObjectsEvent& HiddenObjectsLayout::Build(engine::Application& app, RectTra
     // Wired while asleep, so that every component wakes with its references in place.
     root.GetGameObject().SetActive(false);
 
-    // The lesson's dimming and ring lie under the event's own controls, which stay bright.
-    auto& highlightRect = engine::CreateRect(root, "TutorialHighlight");
-    engine::StretchToParent(highlightRect);
-    auto& overlayImage = FullScreen(highlightRect, "Overlay", TutorialDim, false);
-    auto& overlay = overlayImage.GetGameObject().AddComponent<engine::CanvasGroup>();
-    auto& ring = LayoutShapes::Box(highlightRect, "Circle", Color::White(), {}, {100, 100}, "tutorial_ring");
-    ring.SetPreserveAspect(true);
-    auto& arrow = LayoutShapes::Box(LayoutShapes::RectOf(ring), "Arrow", Color::White(), {0, -110}, {120, 120},
-                                    "icon_hand");
-    arrow.SetPreserveAspect(true);
-    LayoutShapes::RectOf(arrow).SetAnchors({0.5f, 0}, {0.5f, 0});
-    auto& highlight = highlightRect.GetGameObject().AddComponent<TutorialHighlight>();
-    highlight.SetElements({.Overlay = &overlay,
-                           .CircleView = &LayoutShapes::RectOf(ring),
-                           .Arrow = &arrow.GetGameObject(),
-                           .RectForCalculation = &highlightRect});
-
     // The header.
     auto& headerRect = LayoutShapes::Pinned(engine::CreateRect(root, "Header"), {0.5f, 1}, {0, -HeaderTop}, HeaderSize);
     LayoutShapes::Box(headerRect, "Plate", Color::White(), {}, HeaderSize, "ho_header");
@@ -353,16 +339,18 @@ HiddenObjectsEvent& HiddenObjectsLayout::Build(engine::Application& app, RectTra
     giveUp.OnClick().Add({&animations, &UIHiddenObjectsAnimations::CloseLose});
     moreTime.OnClick().Add({&animations, &UIHiddenObjectsAnimations::OnMoreTimePressed});
 
-    // The lesson's start button, over everything.
-    auto& start = LabelledPicture(root, "StartTutorialButton", "button_green", {0, -120}, StartButtonSize, "Let's go!",
-                                  Color::White());
+    // The lesson's start button, over the tutorial's dimming layer.
+    auto& lessonCanvas = *SceneUi::Canvas(app, "HiddenObjectsLessonCanvas", LessonCanvasOrder)
+                              .GetTransformAs<RectTransform>();
+    auto& start = LabelledPicture(lessonCanvas, "StartTutorialButton", "button_green", {0, -120}, StartButtonSize,
+                                  "Let's go!", Color::White());
     LayoutShapes::Label(LayoutShapes::RectOf(start), "Caption", "Find the hidden objects on the map!",
                         {.FontSize = 56, .Color = Color::White(), .Position = {0, 190}, .Size = {900, 160}})
         .SetWrap(true);
     auto& tutorial = root.GetGameObject().AddComponent<HiddenObjectsTutorial>();
     tutorial.SetElements({.StartTutorial = &start,
                           .HintButton = hint.Button,
-                          .HighlightController = engine::Ref<IHighlightController>(&highlight),
+                          .HighlightController = links.Highlight,
                           .GameplayUI = links.HudRoot});
 
     // The event itself, on its own object that never sleeps: its flights are its coroutines.

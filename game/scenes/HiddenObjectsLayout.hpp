@@ -16,18 +16,18 @@ class Text;
 
 namespace civic::game {
 
+class ElementHighlightController;
 class GameplayUI;
 class HiddenObjectsEvent;
 struct HiddenObjectsDesign;
 struct MediaContent;
 
 /// The hidden-objects event's scene data on the gameplay canvas (reference units of the 1080×1920
-/// canvas), built over whatever the canvas holds already: the lesson's dimming layer and ring, the
-/// header under the level bar (the kind's picture, "found/to find", the seconds left and the time
+/// canvas), built over whatever the canvas holds already: the header under the level bar (the kind's picture, "found/to find", the seconds left and the time
 /// bar), the hint and magnet buttons at the bottom with their counts and their watch-a-video
 /// variants ("ho_booster_reward"), the pool of flying icons and the magnet, the start animation
-/// of each kind, the win and lose panels ("ho_failed" behind the more-time control) and the lesson's
-/// start button. On the map: one template per kind (its picture with a touch area a little larger
+/// of each kind, the win and lose panels ("ho_failed" behind the more-time control); and the lesson's
+/// start button on a canvas of its own over the tutorial's, whose highlight the lesson shares. On the map: one template per kind (its picture with a touch area a little larger
 /// and a pulsing hint ring), placed by the event at the zones' hiding places.
 class HiddenObjectsLayout {
 public:
@@ -48,6 +48,8 @@ public:
         engine::GameObject* NewHOChestButton = nullptr;
         /// Its pop-ups close as the lesson begins.
         game::GameplayUI* HudRoot = nullptr;
+        /// The tutorial's highlight, which the lesson frames its steps with.
+        ElementHighlightController* Highlight = nullptr;
         /// Whether no pop-up covers the map.
         std::function<bool()> PopUpsClosed;
     };

@@ -115,7 +115,7 @@ TEST(Simulator, OnANewSaveTheGreedyBotFollowsTheTutorialToItsEndBeforeItPlays)
     EXPECT_NE(app::SimReport::Summary(later).find("Tutorial: not shown"), std::string::npos);
 }
 
-TEST(Simulator, GreedyBotPlaysBothMiniGamesOnASavePastItsFirstLaunch)
+TEST(Simulator, OnANewSaveTheGreedyBotPlaysBothMiniGamesAfterTheTutorial)
 {
     auto loaded = game::ContentLoader::LoadFolder(CIVIC_CONTENT_DIR);
     ASSERT_TRUE(loaded.Succeeded());
@@ -124,12 +124,10 @@ TEST(Simulator, GreedyBotPlaysBothMiniGamesOnASavePastItsFirstLaunch)
     app::SimulatorOptions options;
     options.Strategy = app::SimStrategy::Greedy;
     options.DataFolder = data.Path();
-    // A first launch ends at once; the mini-games follow the main tutorial, over from the second on.
-    options.Hours = 0.001;
-    app::Simulator(options, content).Run();
-    options.Hours = 6.5 / 60;
+    options.Hours = 10.0 / 60;
     const app::SimResult result = app::Simulator(options, content).Run();
-    EXPECT_EQ(result.EventsWon, 1) << "the guided first event, four minutes in";
+    ASSERT_TRUE(result.TutorialEndedAt);
+    EXPECT_EQ(result.EventsWon, 1) << "the guided first event, four minutes after the tutorial";
     EXPECT_EQ(result.EventsLost, 0);
     EXPECT_EQ(result.TrashRuns, 1) << "the button shows with the lesson passed and opens a minute later";
     EXPECT_EQ(result.TrashWon + result.TrashGivenUp, 1);

@@ -1,6 +1,7 @@
 #include "game/hiddenobjects/HiddenObjectsEvent.hpp"
 
 #include "game/hiddenobjects/HiddenObjectsTestWorld.hpp"
+#include "game/tutorial/TutorialManager.hpp"
 #include "support/TestApp.hpp"
 
 #include <gtest/gtest.h>
@@ -284,14 +285,15 @@ TEST_F(HiddenObjectsEventTest, TheCountdownWaitsForTheMainTutorialReadFromTheSav
     }
 }
 
-TEST_F(HiddenObjectsEventTest, TheMainTutorialSavedPassedMidLaunchStartsTheCountdown)
+TEST_F(HiddenObjectsEventTest, TheMainTutorialsEndStartsTheCountdown)
 {
     world.AddZone(10);
+    auto& tutorial = App().CreateGameObject("TutorialManager").AddComponent<TutorialManager>();
     Event().SetNextEventTimeRemaining(1);
     world.Wake(true, false);
     Seconds(3);
-    EXPECT_EQ(Event().OutData(), nullptr);
-    SaveManager::SetTutorialPassed();
+    EXPECT_EQ(Event().OutData(), nullptr) << "the first launch's tutorial is on";
+    tutorial.OnTaskTutorialClosed();
     Seconds(2);
     EXPECT_NE(Event().OutData(), nullptr);
 }
