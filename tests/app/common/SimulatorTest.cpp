@@ -6,6 +6,7 @@
 #include "engine/DataFolderLock.hpp"
 #include "engine/Files.hpp"
 #include "game/content/ContentLoader.hpp"
+#include "game/documents/SavedDocuments.hpp"
 #include "game/save/SaveManager.hpp"
 
 #include <gtest/gtest.h>
@@ -132,7 +133,8 @@ TEST(Simulator, OnANewSaveTheGreedyBotPlaysBothMiniGamesAfterTheTutorial)
     EXPECT_EQ(result.TrashRuns, 1) << "the button shows with the lesson passed and opens a minute later";
     EXPECT_EQ(result.TrashWon + result.TrashGivenUp, 1);
     EXPECT_EQ(result.Errors, 0);
-    EXPECT_EQ(result.Warnings, 0);
+    // A new save has none of the mini-games' documents yet: each says "No save file found." once.
+    EXPECT_EQ(result.Warnings, static_cast<int>(game::SavedDocuments::Names().size()));
 }
 
 TEST(Simulator, IdleBotLeavesTheCityUntouched)

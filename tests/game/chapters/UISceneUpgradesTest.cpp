@@ -260,6 +260,10 @@ TEST_F(UISceneUpgradesTest, OneUnlockRunsAtATime)
     book.panel->Show();
     ASSERT_TRUE(book.Buy(0));
     EXPECT_TRUE(book.panel->IsUnlocking());
+    // The dialog takes no tap once its unlock is pressed.
+    const auto& dialog = *book.panel->GetElements().UnlockPanel;
+    EXPECT_FALSE(dialog.Interactable());
+    EXPECT_FALSE(dialog.BlocksRaycasts());
     // A second tap of the dialog, or a request for another element, while the first plays.
     EXPECT_EQ(book.panel->Unlock().Refusal, ActionRefusal::Busy);
     book.panel->OnUpgradeRequested(book.Element(1));

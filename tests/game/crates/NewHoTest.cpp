@@ -110,6 +110,8 @@ struct Board {
             e.Flights.Items.emplace_back(&claim);
         }
         e.Flights.MagnetPivot = &engine::CreateRect(canvas, "MagnetPivot");
+        e.Tutorial = &app.CreateGameObject("Pointer", &yard.GetTransform());
+        e.Tutorial->SetActive(false);
         for (int i = 0; i < 2; ++i) {
             auto& rect = engine::CreateRect(canvas, "Item");
             auto& item = rect.GetGameObject().AddComponent<UINewHOItem>();
@@ -364,6 +366,20 @@ TEST_F(NewHoTest, TheBoardsLessonRunsOnlyForACrateWaitingToOpen)
 {
     b.board->Show();
     EXPECT_TRUE(b.board->OUtData().TutorialPassed) << "nothing to open: the lesson is passed";
+
+    // With a crate waiting, the lesson points at it until it is tapped open.
+    Save(R"({"CrateIndex":0,"Opened":false,"Progress":5,"Items":[],"TutorialPassed":false})");
+    b.board->LoadData();
+    b.board->Show();
+    App().StepSeconds(1);
+    const auto& pointer = *b.board->GetElements().Tutorial;
+    EXPECT_TRUE(pointer.ActiveSelf());
+    EXPECT_FALSE(b.board->OUtData().TutorialPassed);
+    b.board->OnCrateClicked(*b.Crate(0).Crate);
+    Frames(2);
+    EXPECT_FALSE(pointer.ActiveSelf());
+    EXPECT_TRUE(b.board->OUtData().TutorialPassed);
+    EXPECT_TRUE(b.board->OUtData().Opened);
 }
 
 TEST_F(NewHoTest, TheChestsLessonWaitsForThePopUpsToCloseBeforeItLocksTheScreen)
@@ -386,6 +402,46 @@ TEST_F(NewHoTest, TheChestsLessonWaitsForThePopUpsToCloseBeforeItLocksTheScreen)
     Frames(2);
     EXPECT_FALSE(b.button->IsTutorialRunning());
     EXPECT_TRUE(other.Interactable());
+}
+
+// Killed while the fifth won event's star flies into the chest, the game has counted the step once:
+// the crate is ready after the restart and the step is not added again.
+TEST(NewHoKill, AKillDuringTheChestsStarKeepsItsStep)
+{
+    test::TempDir dir;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        engine::LogCapture quiet;
+        test::TestApp app({}, dir.Path());
+        Board b = Board::Build(app.App());
+        for (int i = 0; i < NewHo::ReadyProgress - 1; ++i) {
+            b.button->StartCoroutine(b.button->PlayRewardAnimationAsync());
+            app->StepSeconds(1);
+        }
+        b.button->StartCoroutine(b.button->PlayRewardAnimationAsync());
+        // A few frames into the star's flight (0.5 s), with the document's write landed.
+        DataSaver saver(app.App(), "newHo");
+        for (int i = 0; i < 20 && saver.IsSaving(); ++i) {
+            app->Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        app->Step();
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    test::TestApp restarted({}, dir.Path());
+    EXPECT_EQ(engine::ReadFile(dir.Path() / "newHo.json"),
+              R"({"CrateIndex":0,"Opened":false,"Progress":5,"Items":[],"TutorialPassed":false})");
+    Board b = Board::Build(restarted.App());
+    EXPECT_TRUE(b.board->IsCurrentCrateReady());
+    EXPECT_TRUE(b.button->GetElements().Button->Interactable());
+    b.button->StartCoroutine(b.button->PlayRewardAnimationAsync());
+    restarted->StepSeconds(1);
+    EXPECT_EQ(b.board->OUtData().Progress, NewHo::ReadyProgress);
 }
 
 // Killed while the cleared crate's reward plays, the game has paid once and moved on to the next
