@@ -274,13 +274,18 @@ engine::Task<> UISceneUpgrades::PlayUnlockAsync(engine::Ref<UISceneUpgradeElemen
             if (other && other->Locked())
                 locked.push_back(other);
 
-    auto left = std::make_shared<int>(static_cast<int>(locked.size()));
-    for (const auto& other : locked)
+    // The bought element's price fades with the others' (it is unlocked already, so it is not
+    // among them).
+    std::vector<engine::Ref<UISceneUpgradeElement>> fading = locked;
+    if (element)
+        fading.push_back(element);
+    auto left = std::make_shared<int>(static_cast<int>(fading.size()));
+    for (const auto& other : fading)
         other->StartCoroutine(CountOff(other->HideButtonAsync(), left));
     // Named awaiters here: GCC 12 destroys non-trivial temporaries of a co_await expression twice.
-    engine::WaitAwaiter buttonsHidden = engine::Until([left, locked] {
+    engine::WaitAwaiter buttonsHidden = engine::Until([left, fading] {
         // An element gone with its coroutine would never count off.
-        return *left <= 0 || std::any_of(locked.begin(), locked.end(), [](const auto& e) { return !e; });
+        return *left <= 0 || std::any_of(fading.begin(), fading.end(), [](const auto& e) { return !e; });
     });
     co_await buttonsHidden;
 

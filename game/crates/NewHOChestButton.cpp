@@ -37,6 +37,14 @@ void NewHOChestButton::Setup()
     _listening = true;
 }
 
+void NewHOChestButton::OnDisable()
+{
+    if (!_tutorialRunning)
+        return;
+    ResetAllStates();
+    _tutorialRunning = false;
+}
+
 void NewHOChestButton::OnDestroy()
 {
     if (!_listening)
@@ -146,9 +154,13 @@ void NewHOChestButton::EnableButtonInteraction(engine::Button* button)
 
 void NewHOChestButton::ResetAllStates()
 {
+    // Faded by the highlight itself: this button may be going to sleep.
     if (auto* highlight = _elements.HighlightController.Get()) {
         highlight->HideElements();
-        StartCoroutine(highlight->HideOverlayAsync());
+        if (highlight->GetGameObject().ActiveInHierarchy())
+            highlight->StartCoroutine(highlight->HideOverlayAsync());
+        else
+            highlight->Hide();
     }
     for (auto& [button, enabled] : _cachedButtons)
         if (auto* b = button.Get())

@@ -72,6 +72,9 @@ public:
 protected:
     /// Sets up once the scene has started (the board has loaded by then).
     void Start() override { Setup(); }
+    /// The press that ends the lesson opens the board, which hides the HUD and this button with it,
+    /// stopping the lesson's coroutine: what the lesson locked is given back here.
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:

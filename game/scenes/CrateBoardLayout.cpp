@@ -193,7 +193,7 @@ NewHOChestButton& BuildChestButton(engine::Application& app, RectTransform& hudC
     elements.Star = star.GetRectTransform();
     elements.Button = &button;
     elements.HighlightController = highlight;
-    elements.TutorialPivot = &rect;
+    elements.TutorialPivot = &artRect;
     elements.PopUpsClosed = std::move(popUpsClosed);
     chest.SetElements(std::move(elements));
     return chest;

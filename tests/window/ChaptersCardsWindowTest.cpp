@@ -10,6 +10,7 @@
 #include "game/cards/CardsInventory.hpp"
 #include "game/chapters/UISceneUpgradeElement.hpp"
 #include "game/chapters/UISceneUpgrades.hpp"
+#include "game/crates/NewHOChestButton.hpp"
 #include "game/crates/NewHo.hpp"
 #include "game/hiddenobjects/HiddenObject.hpp"
 #include "engine/Files.hpp"
@@ -87,7 +88,7 @@ TEST_F(ChaptersCardsInWindow, AChapterFillsInWithStarsAndItsSeventhStarOpensTheC
     for (int i : {4, 5, 6}) {
         book->OnUpgradeRequested(*book->CurrentScene()->Elements[static_cast<std::size_t>(i)]);
         ASSERT_TRUE(book->Unlock());
-        app->StepSeconds(i == 6 ? 1.6 : 2.5);
+        app->StepSeconds(i == 6 ? 1.9 : 2.5);
     }
     auto* chest = app->FindObjectOfType<game::Chest>();
     ASSERT_TRUE(chest && chest->IsOpen());
@@ -148,6 +149,31 @@ TEST_F(ChaptersCardsInWindow, TheFullChestOpensTheCrateBoardWhereTheCrateRelease
     app->StepSeconds(1);
     TapButton("CrateBoardBackButton");
     EXPECT_FALSE(board->IsOpen());
+}
+
+// The fifth won event fills the chest; its lesson frames the button with the tutorial's highlight,
+// and the button, the only one that takes a tap then, opens the board.
+TEST_F(ChaptersCardsInWindow, TheChestsLessonFramesTheButtonTheFirstTimeItFills)
+{
+    auto* board = app->FindObjectOfType<game::NewHo>();
+    auto* chest = app->FindObjectOfType<game::NewHOChestButton>();
+    ASSERT_TRUE(board && chest);
+    ASSERT_TRUE(engine::ReplaceFile(dir.Path() / "data" / "newHo.json",
+                                    R"({"CrateIndex":0,"Opened":false,"Progress":4,"Items":[],"TutorialPassed":false})"));
+    board->LoadData();
+    chest->UpdateButtonState();
+    chest->StartCoroutine(chest->PlayRewardAnimationAsync());
+    app->StepSeconds(1.5);
+    ASSERT_TRUE(chest->IsTutorialRunning());
+    test::KeepScreenshot(*app, "crate-chest-lesson.png");
+    auto* vaultsButton = app->Find("VaultsButton");
+    ASSERT_TRUE(vaultsButton);
+    EXPECT_FALSE(vaultsButton->GetComponent<engine::Button>()->Interactable());
+    TapButton("CrateChestButton");
+    app->StepSeconds(0.5);
+    EXPECT_FALSE(chest->IsTutorialRunning());
+    EXPECT_TRUE(board->IsOpen());
+    EXPECT_TRUE(vaultsButton->GetComponent<engine::Button>()->Interactable());
 }
 
 } // namespace

@@ -398,9 +398,16 @@ TEST_F(NewHoTest, TheChestsLessonWaitsForThePopUpsToCloseBeforeItLocksTheScreen)
     Frames(2);
     EXPECT_FALSE(other.Interactable());
     EXPECT_TRUE(b.button->GetElements().Button->Interactable());
+    // The press opens the board, which hides the HUD and the chest on it before the lesson's next
+    // frame: what the lesson locked comes back all the same.
+    engine::GameObject& hud = b.button->GetGameObject();
+    b.button->GetElements().Button->OnClick().Add(engine::Delegate<void()>([&hud] { hud.SetActive(false); }));
     b.button->GetElements().Button->OnClick().Invoke();
     Frames(2);
     EXPECT_FALSE(b.button->IsTutorialRunning());
+    EXPECT_TRUE(other.Interactable());
+    hud.SetActive(true);
+    Frames(2);
     EXPECT_TRUE(other.Interactable());
 }
 
