@@ -1,5 +1,5 @@
 # The README's commands. Each installs what is missing, configures, builds and runs.
-.PHONY: play test sim bench fuzz deps clean
+.PHONY: play test tsan sim bench fuzz deps clean
 
 deps:
 	@tools/install-deps
@@ -13,6 +13,12 @@ test: deps
 	cmake --preset dev >/dev/null
 	cmake --build --preset dev
 	ctest --preset dev
+
+# The tests of the code that runs on more than one thread (the document saver), under ThreadSanitizer.
+tsan: deps
+	cmake --preset tsan >/dev/null
+	cmake --build --preset tsan
+	ctest --preset tsan
 
 # The headless simulator: `make sim ARGS="--hours 8 --strategy greedy --seed 1 --report out"`.
 sim: deps

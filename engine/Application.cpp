@@ -52,8 +52,11 @@ Application::Application(ApplicationOptions options, std::unique_ptr<Platform> p
         _settings = SettingsStore::InMemory();
     } else {
         _dataFolder = _options.DataFolder.empty() ? DefaultDataFolder() : _options.DataFolder;
-        if (_options.KeepBackups)
+        if (_options.KeepBackups) {
             _backups = std::make_unique<SaveBackups>(_dataFolder);
+            for (const auto& file : _options.BackedUpFiles)
+                _backups->IncludeFile(file);
+        }
         _settings = SettingsStore::Open(_dataFolder / SaveBackups::SettingsFileName, _backups.get());
         BackUpSettings();
     }

@@ -35,6 +35,9 @@ struct ApplicationOptions {
     bool InMemorySettings = false;
     /// Back up the settings store at start and after every `BackupIntervalSeconds` of play (see SaveBackups).
     bool KeepBackups = true;
+    /// Files of the data folder (names, no folders) that every backup carries beside the settings store:
+    /// the documents the game saves on its own.
+    std::vector<std::string> BackedUpFiles;
     std::uint64_t Seed = 1;
     /// Fixed step in seconds; 0 runs in real time (the window).
     float FixedDeltaTime = 1.0f / 60.0f;

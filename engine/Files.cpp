@@ -82,15 +82,51 @@ std::filesystem::path DefaultDataFolder()
     return std::filesystem::path(".") / "civic-idle-data";
 }
 
-bool ReplaceFile(const std::filesystem::path& target, std::string_view contents, std::string* error)
+namespace {
+
+bool CreateParentFolder(const std::filesystem::path& folder, std::string* error)
 {
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec)
         return Fail(error, fmt::format("cannot create folder '{}': {}", folder.string(), ec.message()));
+    return true;
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& path)
+{
+    std::filesystem::path folder = path.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+/// Writes, flushes and closes an open descriptor; `name` is for the messages.
+bool WriteAndFlush(FileDescriptor& file, std::string_view contents, const std::string& name, std::string* error)
+{
+    if (!WriteAll(file.Get(), contents))
+        return Fail(error, fmt::format("cannot write '{}': {}", name, ErrnoText(errno)));
+    if (::fsync(file.Get()) != 0)
+        return Fail(error, fmt::format("cannot flush '{}' to disk: {}", name, ErrnoText(errno)));
+    if (file.Close() != 0)
+        return Fail(error, fmt::format("cannot close '{}': {}", name, ErrnoText(errno)));
+    return true;
+}
+
+/// Without this a rename may be lost on power failure, bringing back the old contents.
+bool FlushFolder(const std::filesystem::path& folder, const std::filesystem::path& target, std::string* error)
+{
+    std::string why;
+    if (!SyncFolder(folder, &why))
+        return Fail(error, fmt::format("replaced '{}' but {}", target.string(), why));
+    return true;
+}
+
+} // namespace
+
+bool ReplaceFile(const std::filesystem::path& target, std::string_view contents, std::string* error)
+{
+    const std::filesystem::path folder = FolderOf(target);
+    if (!CreateParentFolder(folder, error))
+        return false;
 
     // mkstemp gives a name no other writer (another saver, another instance) can be using at the same time.
     std::string pattern = (folder / (target.filename().string() + ".tmp-XXXXXX")).string();
@@ -111,22 +147,42 @@ bool ReplaceFile(const std::filesystem::path& target, std::string_view contents,
     mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
     if (::fchmod(file.Get(), mode) != 0)
         return failAndClean(fmt::format("cannot set permissions of '{}': {}", tempPath, ErrnoText(errno)));
-    if (!WriteAll(file.Get(), contents))
-        return failAndClean(fmt::format("cannot write '{}': {}", tempPath, ErrnoText(errno)));
-    if (::fsync(file.Get()) != 0)
-        return failAndClean(fmt::format("cannot flush '{}' to disk: {}", tempPath, ErrnoText(errno)));
-    if (file.Close() != 0)
-        return failAndClean(fmt::format("cannot close '{}': {}", tempPath, ErrnoText(errno)));
+    std::string message;
+    if (!WriteAndFlush(file, contents, tempPath, &message))
+        return failAndClean(std::move(message));
 
     if (::rename(tempPath.c_str(), target.c_str()) != 0)
         return failAndClean(
             fmt::format("cannot move '{}' over '{}': {}", tempPath, target.string(), ErrnoText(errno)));
+    return FlushFolder(folder, target, error);
+}
 
-    // Without this the rename itself may be lost on power failure, bringing back the old contents.
-    std::string why;
-    if (!SyncFolder(folder, &why))
-        return Fail(error, fmt::format("replaced '{}' but {}", target.string(), why));
-    return true;
+bool WriteFileDurably(const std::filesystem::path& path, std::string_view contents, std::string* error)
+{
+    if (!CreateParentFolder(FolderOf(path), error))
+        return false;
+    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!file.Valid())
+        return Fail(error, fmt::format("cannot create '{}': {}", path.string(), ErrnoText(errno)));
+    return WriteAndFlush(file, contents, path.string(), error);
+}
+
+bool MoveFileDurably(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error)
+{
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return Fail(error, fmt::format("cannot move '{}' over '{}': {}", from.string(), to.string(), ErrnoText(errno)));
+    return FlushFolder(FolderOf(to), to, error);
+}
+
+bool FileExists(const std::filesystem::path& path, std::string* error)
+{
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(path, ec);
+    if (ec) {
+        Fail(error, fmt::format("cannot look for '{}': {}", path.string(), ec.message()));
+        return false;
+    }
+    return exists;
 }
 
 bool SyncFolder(const std::filesystem::path& folder, std::string* error)

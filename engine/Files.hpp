@@ -19,6 +19,18 @@ std::filesystem::path DefaultDataFolder();
 /// target is left as it was, the temporary file is removed, and the reason goes to `error` when given.
 bool ReplaceFile(const std::filesystem::path& target, std::string_view contents, std::string* error = nullptr);
 
+/// The two halves of ReplaceFile, for writers that stage a file under a name of their own and swap it
+/// in later (the JSON document saver writes in the background and swaps on the main thread).
+/// WriteFileDurably creates or truncates `path`, writes `contents` and flushes them to disk before it
+/// returns; missing parent folders are created. On failure the reason goes to `error` and a partial
+/// file may remain at `path`.
+bool WriteFileDurably(const std::filesystem::path& path, std::string_view contents, std::string* error = nullptr);
+/// Renames `from` over `to` (replacing it at once, never leaving a moment without either) and then
+/// flushes the folder entry, so that the rename itself survives a power cut. Both must be in one folder.
+bool MoveFileDurably(const std::filesystem::path& from, const std::filesystem::path& to,
+                     std::string* error = nullptr);
+/// Whether something exists at `path`; false also when that cannot be told (the reason in `error`).
+bool FileExists(const std::filesystem::path& path, std::string* error = nullptr);
 /// Flushes a folder's entries (files created, renamed or removed in it) to disk.
 bool SyncFolder(const std::filesystem::path& folder, std::string* error = nullptr);
 

@@ -2,8 +2,8 @@
 """Writes the default city's design data: content/fractions.json, content/abilities.json,
 content/stations.json, content/city.json, content/tasks.json and content/upgrades.json, its sounds
 and films: content/audio.json and content/videos.json, what the mayor says in the first-launch
-tutorial: content/tutorial.json, and its mini-games: content/hiddenobjects.json and
-content/cashfortrash.json.
+tutorial: content/tutorial.json, and its mini-games: content/hiddenobjects.json,
+content/cashfortrash.json, content/crates.json, content/cards.json and content/chapters.json.
 
 The output is deterministic: identifiers are name-based UUIDs (version 5) of the asset's kind and
 stable id, so re-running the script never changes a GUID that players' saves are keyed by. Never
@@ -883,6 +883,158 @@ def build_upgrades():
     return {"version": 1, "upgrades": upgrades, "catalogues": catalogues}
 
 
+# --- Cards, chapters and chests ----------------------------------------------------------------------
+#
+# One card per ability; gems buy them in the vaults (the unlock price, then the price curve per level).
+# Ability values are percentages (tips: cash per solved problem) on a line over the level; prices grow
+# by half again per level, so the first cards come within reach of the gems of the first tasks and
+# station stars (a few dozen in the first hours) and later levels take a day's gems each.
+
+CARDS = [
+    # id, name, ability, unlock price, (first level-up price, growth), (value per level)
+    ("green_wave", "Green Wave", "GarbageTrucksMoveFaster", 10, (20, 1.5), 5),
+    ("recycling_drive", "Recycling Drive", "MoreRevenueFromRecycling", 15, (25, 1.5), 5),
+    ("generous_citizens", "Generous Citizens", "TipsAfterSolvingProblem", 20, (30, 1.5), 2),
+    ("sirens_on", "Sirens On", "PoliceCarsMoveFaster", 30, (40, 1.5), 5),
+    ("neighbourhood_watch", "Neighbourhood Watch", "MoreRevenueFromArrests", 40, (50, 1.5), 5),
+]
+STARTUP_CARDS = [("green_wave", 1)]
+
+
+def build_cards():
+    return {
+        "version": 1,
+        "cards": [{
+            "id": cid,
+            "guid": guid("card", cid),
+            "name": name,
+            "icon": f"card_{cid}",
+            "unlockPrice": unlock,
+            "price": {"method": "Coefficient", "targetValue": first, "secondValue": growth},
+            "ability": {"name": ability, "method": "Linear", "targetValue": 0, "secondValue": per_level},
+        } for cid, name, ability, unlock, (first, growth), per_level in CARDS],
+        "startupCards": [{"card": cid, "holderId": guid("card_holder", f"startup:{cid}"), "level": level}
+                         for cid, level in STARTUP_CARDS],
+    }
+
+
+# Chapters of the scene-upgrade book: each a city scene that fills in as its elements are bought with
+# stars. Positions and sizes are in reference units of the 1080 x 1920 canvas, from the centre of the
+# chapter's picture (PICTURE wide and high), +y up. Seven elements fill the chest-claim widget's seven
+# steps; the seventh star opens a chest.
+CHAPTER_PICTURE = 900
+CHEST_CLAIM_STEPS = 7
+CHAPTER_PRICES = [1, 1, 2, 2, 3, 3, 5]
+
+CHAPTERS = [
+    ("park", "The Town Park",
+     "The old park is green again.\nFamilies picnic by the fountain,\nand the band plays on Sundays.",
+     [("fountain", [0, -10], [260, 260]), ("benches", [-250, -200], [240, 150]),
+      ("flowers", [250, -230], [260, 150]), ("trees", [-260, 200], [300, 300]),
+      ("lamps", [270, 60], [140, 300]), ("playground", [230, 280], [300, 230]),
+      ("bandstand", [-40, 300], [300, 250])]),
+    ("harbour", "The Harbour Front",
+     "Ships are back at the quay.\nFresh fish at the market,\nand the lighthouse guides them home.",
+     [("pier", [-220, -120], [380, 160]), ("boat", [-200, -300], [260, 180]),
+      ("lighthouse", [320, 160], [200, 400]), ("crane", [90, 220], [260, 320]),
+      ("warehouse", [-250, 270], [320, 240]), ("market", [180, -100], [300, 200]),
+      ("ship", [150, -310], [340, 220])]),
+    ("main_street", "Main Street",
+     "The shops have opened their doors.\nThe buses run on time,\nand the clock tower strikes noon.",
+     [("bakery", [-270, 180], [300, 300]), ("cafe", [-240, -230], [300, 180]),
+      ("street_trees", [0, -60], [900, 200]), ("bus_stop", [260, -220], [220, 200]),
+      ("bookshop", [270, 180], [300, 300]), ("statue", [0, -250], [160, 230]),
+      ("clock_tower", [0, 230], [220, 400])]),
+]
+
+# Paid for the first six unlocks of a chapter (entry k for the k-th unlock); the last entry is never
+# paid: the seventh unlock's star opens the chest instead.
+CHAPTER_REWARDS = [("Money", 500), ("Gem", 2), ("Money", 2000), ("Gem", 3), ("Money", 10000), ("Gem", 5),
+                   ("Gem", 10)]
+CHEST_REWARDS = [("Crystals", "icon_gem", 15), ("Hint", "reward_hint", 3), ("Magnet", "reward_magnet", 2)]
+
+
+def build_chapters():
+    return {
+        "version": 1,
+        "pictureSize": [CHAPTER_PICTURE, CHAPTER_PICTURE],
+        "chestClaimSteps": CHEST_CLAIM_STEPS,
+        "chapters": [{
+            "id": cid,
+            "title": title,
+            "description": description,
+            "picture": f"chapter_{cid}",
+            "elements": [{
+                "id": eid,
+                "picture": f"chapter_{cid}_{eid}",
+                "position": position,
+                "size": size,
+                "price": price,
+            } for (eid, position, size), price in zip(elements, CHAPTER_PRICES)],
+        } for cid, title, description, elements in CHAPTERS],
+        "rewards": [{"name": name, "icon": "icon_cash" if name == "Money" else "icon_gem", "count": count}
+                    for name, count in CHAPTER_REWARDS],
+        "chest": {"rewards": [{"name": name, "icon": icon, "count": count} for name, icon, count in CHEST_REWARDS]},
+    }
+
+
+# The crate board: a yard beside the city (its own camera limits) with a row of six crates at its foot.
+# Each crate releases a few kinds of hidden objects (kinds of hiddenobjects.json) onto the yard's spawn
+# points; each kind needs a template there, and no crate may release more copies than there are spawn
+# points. Five won hidden-objects events make a crate ready; clearing one pays two hours of revenue.
+CRATE_BOARD = {"x": 23.0, "y": -1.0, "width": 14.0, "height": 22.0}
+CRATE_BOARD_CAMERA = {"minOrthographicSize": 7.0, "maxOrthographicSize": 11.0, "orthographicSize": 11.0}
+CRATE_ROW_Y = 1.5
+CRATE_ROW_WIDTH = 9.5  # within the portrait view's 12.4 units across
+CRATES = [
+    ("first", [("Pizza", 3), ("Ball", 3)]),
+    ("second", [("Dog", 3), ("Flowerpot", 3), ("Hat", 2)]),
+    ("third", [("Cat", 3), ("Duck", 3), ("Shoes", 3)]),
+    ("fourth", [("Cake", 3), ("Bottle", 3), ("Bird", 2), ("Leaf", 2)]),
+    ("fifth", [("RedApple", 4), ("GreenApple", 3), ("IceCream", 3)]),
+    ("sixth", [("Suitcase", 3), ("Macaroon", 3), ("Rat", 3), ("Turle", 3)]),
+]
+CRATE_PIVOT_COLUMNS = 7
+CRATE_PIVOT_ROWS = 6
+# The board's screen covers the top 7.5 units of the view (the list and the progress bar) and its
+# boosters the bottom corners up to 5.7 units; the spawn points lie between.
+CRATE_SCREEN_TOP = 7.5
+
+
+def build_crates():
+    board = CRATE_BOARD
+    cx = board["x"] + board["width"] / 2
+    step = CRATE_ROW_WIDTH / (len(CRATES) - 1)
+    crates = [{"id": cid, "position": [round(cx - CRATE_ROW_WIDTH / 2 + step * k, 3), CRATE_ROW_Y],
+               "spawns": [{"kind": kind, "count": count} for kind, count in spawns]}
+              for k, (cid, spawns) in enumerate(CRATES)]
+    rnd = stable_random("crate_board")
+    pivots = []
+    # Inside what the portrait view shows across (12.4 units), clear of the crates and of the screen's
+    # top, where the list and the progress bar lie.
+    left, bottom = cx - 5.2, CRATE_ROW_Y + 3.6
+    dx = 10.4 / (CRATE_PIVOT_COLUMNS - 1)
+    dy = (board["y"] + board["height"] - CRATE_SCREEN_TOP - bottom) / (CRATE_PIVOT_ROWS - 1)
+    for j in range(CRATE_PIVOT_ROWS):
+        for i in range(CRATE_PIVOT_COLUMNS):
+            pivots.append([round(left + dx * i + rnd.uniform(-0.3, 0.3), 3),
+                           round(bottom + dy * j + rnd.uniform(-0.2, 0.2), 3)])
+    assert all(sum(c for _, c in spawns) <= len(pivots) for _, spawns in CRATES)
+    return {
+        "version": 1,
+        "board": {
+            "picture": "crate_board",
+            "area": board,
+            # As wide as the portrait view, so that the camera stands square over the row of crates.
+            "camera": {**CRATE_BOARD_CAMERA,
+                       "worldLimit": {"x": round(cx - 6.2, 3), "y": board["y"], "width": 12.4, "height": board["height"]},
+                       "travelCameraPosition": [cx, round(board["y"] + board["height"] / 2, 3)]},
+        },
+        "crates": crates,
+        "pivots": pivots,
+    }
+
+
 # --- Balance model ---------------------------------------------------------------------------------
 
 def f32_pow(c, level):
@@ -1163,6 +1315,9 @@ def main():
         "city.json": dump(build_city()),
         "tasks.json": dump(build_tasks()),
         "upgrades.json": dump(build_upgrades()),
+        "cards.json": dump(build_cards()),
+        "chapters.json": dump(build_chapters()),
+        "crates.json": dump(build_crates()),
         "audio.json": dump(build_audio()),
         "videos.json": dump(build_videos()),
         "tutorial.json": dump(build_tutorial()),

@@ -11,6 +11,7 @@
 #include "engine/platform/headless/HeadlessPlatform.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
 #include "game/content/ContentLoader.hpp"
+#include "game/documents/SavedDocuments.hpp"
 #include "game/scenes/GameplayScene.hpp"
 #include "game/scenes/GameScenes.hpp"
 
@@ -80,7 +81,11 @@ std::uint64_t FreshSeed()
 /// Removes the settings store of `folder`, so the run starts from a new save.
 bool RemoveSettingsStore(const fs::path& folder)
 {
-    for (const char* name : SettingsStoreFiles) {
+    // The game's own documents (cards, chapters, the crate board) belong to the same save.
+    std::vector<std::string> files(std::begin(SettingsStoreFiles), std::end(SettingsStoreFiles));
+    for (const auto& document : game::SavedDocuments::FileNames())
+        files.push_back(document);
+    for (const auto& name : files) {
         std::error_code error;
         fs::remove(folder / name, error);
         if (error) {
@@ -96,6 +101,8 @@ bool RemoveSettingsStore(const fs::path& folder)
 bool ListOrRestoreBackups(const fs::path& folder, const std::string& time)
 {
     engine::SaveBackups backups(folder);
+    for (const auto& document : game::SavedDocuments::FileNames())
+        backups.IncludeFile(document);
     if (time.empty()) {
         const auto found = backups.List();
         if (found.empty()) {
@@ -203,6 +210,7 @@ int Play(const CommandLine& line)
     options.TargetFrameRate = WindowFrameRate;
     options.AdsVideoSeconds = line.AdsSeconds;
     options.AdsInitSeconds = line.AdsInitSeconds;
+    options.BackedUpFiles = game::SavedDocuments::FileNames();
     // Held for the whole run, and taken before anything in the folder changes: a second copy must not
     // write over this one's save, nor remove it with --fresh, nor restore a backup under it.
     std::string refusal;

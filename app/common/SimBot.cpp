@@ -313,6 +313,9 @@ void SimBot::Update(double now)
     }
     if (_miniGames.Update(now))
         return;
+    // The book, the vaults and the crate board cover the city: nothing else is pressed while one is open.
+    if (_phase == Phase::Deciding && _collector.Update(now))
+        return;
     switch (_phase) {
     case Phase::Deciding: Decide(now); break;
     case Phase::Acting: Act(now); break;
@@ -351,6 +354,9 @@ void SimBot::Decide(double now)
             return;
         }
     }
+
+    if (_collector.Start(now))
+        return;
 
     if (TakeArea(now, gameplay->CurrencyAmount()))
         return;

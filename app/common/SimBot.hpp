@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/common/SimCollector.hpp"
 #include "app/common/SimMiniGames.hpp"
 #include "app/common/SimResult.hpp"
 #include "engine/Ref.hpp"
@@ -44,6 +45,8 @@ std::string_view ToString(SimStrategy strategy);
 /// 0. An open welcome-back offer is claimed (the plain claim: the bot watches no videos).
 /// 1. Every task row that can be claimed is claimed (the row's Claim button).
 /// 2. A station waiting in box mode is touched to open its box.
+/// 2b. Stars and gems are spent in the book and the vaults when they cover something there
+///    (SimCollector); while those pop-ups are open the bot does nothing else.
 /// 3. An area on offer (its required stations at maximum) is bought with its button as soon as the
 ///    button can be pressed; while the model's income earns the shortfall within
 ///    `AreaSaveHorizonMinutes` the bot saves for it and spends on nothing else.
@@ -94,6 +97,8 @@ public:
     int UpgradeItemsBought() const { return _upgradeItemsBought; }
     /// Areas and shop upgrades bought, in time order.
     const std::vector<SimPurchase>& Marked() const { return _marked; }
+    /// The player of the book and the vaults.
+    const SimCollector& Collector() const { return _collector; }
     /// The run showed the first-launch tutorial.
     bool TutorialShown() const { return _tutorialShown; }
     /// Simulated seconds at which the tutorial ended; none while it has not.
@@ -168,6 +173,7 @@ private:
     int _areasBought = 0;
     int _upgradeItemsBought = 0;
     std::vector<SimPurchase> _marked;
+    SimCollector _collector;
     bool _tutorialShown = false;
     std::optional<double> _tutorialEndedAt;
     double _nextTutorialAction = 0;

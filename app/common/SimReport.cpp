@@ -69,6 +69,12 @@ std::string SimReport::Summary(const SimResult& result)
                        result.BoxesOpened);
     out += fmt::format("Shop: {} upgrades bought; areas: {} bought; tasks: {} claimed\n", result.UpgradeItemsBought,
                        result.AreasBought, result.TasksClaimed);
+    out += fmt::format("Crate board: {} crates opened, {} cleared, {} objects found\n", result.CratesOpened,
+                       result.CratesCleared, result.CrateObjectsFound);
+    out += fmt::format("Book: {} elements unlocked for {:.0f} stars, {} chapters finished, {} chests opened; "
+                       "vaults: {} card levels for {:.0f} gems\n",
+                       result.ChapterElementsUnlocked, result.StarsSpent, result.ChaptersFinished, result.ChestsOpened,
+                       result.CardLevelsBought, result.GemsSpentOnCards);
     out += fmt::format("Hidden objects: {} events won, {} lost; {} hints and {} magnets used\n", result.EventsWon,
                        result.EventsLost, result.HintsUsed, result.MagnetsUsed);
     out += fmt::format("Cash for trash: {} runs, {} won, {} given up, {} continued; {} stars and {} cash won\n",

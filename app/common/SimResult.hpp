@@ -73,6 +73,17 @@ struct SimResult {
     int UpgradeItemsBought = 0;
     int AreasBought = 0;
     int TasksClaimed = 0;
+    /// The book and the vaults.
+    int ChapterElementsUnlocked = 0;
+    int ChaptersFinished = 0;
+    double StarsSpent = 0;
+    int ChestsOpened = 0;
+    int CardLevelsBought = 0;
+    double GemsSpentOnCards = 0;
+    /// The crate board.
+    int CratesOpened = 0;
+    int CratesCleared = 0;
+    int CrateObjectsFound = 0;
     /// Areas and shop upgrades bought, in time order.
     std::vector<SimPurchase> Marked;
     /// The run showed the first-launch tutorial (a new save), and when it ended; none while it ran

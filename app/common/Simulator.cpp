@@ -6,6 +6,7 @@
 #include "engine/camera/Camera.hpp"
 #include "engine/platform/headless/HeadlessPlatform.hpp"
 #include "game/content/ContentDatabase.hpp"
+#include "game/documents/SavedDocuments.hpp"
 #include "game/gameplay/GameplayManager.hpp"
 #include "game/save/SaveManager.hpp"
 #include "game/scenes/GameScenes.hpp"
@@ -72,6 +73,7 @@ SimResult Simulator::Run()
     options.DataFolder = _options.DataFolder;
     options.Seed = _options.Seed;
     options.FixedDeltaTime = _options.Step;
+    options.BackedUpFiles = game::SavedDocuments::FileNames();
     engine::Application app(options, std::make_unique<engine::HeadlessPlatform>());
 
     // A continued save picks up at its last login, so the run adds no time away of its own. The
@@ -142,6 +144,7 @@ SimResult Simulator::Run()
     result.AreasBought = bot.AreasBought();
     result.UpgradeItemsBought = bot.UpgradeItemsBought();
     result.Marked = bot.Marked();
+    bot.Collector().Fill(result);
     result.TutorialShown = bot.TutorialShown();
     result.TutorialEndedAt = bot.TutorialEndedAt();
     const SimMiniGames& games = bot.MiniGames();

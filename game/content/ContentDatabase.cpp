@@ -52,6 +52,8 @@ std::shared_ptr<const UpgradeItemData> ContentDatabase::FindUpgrade(std::string_
     return FindById(Upgrades, id);
 }
 
+std::shared_ptr<const CardConfig> ContentDatabase::FindCard(std::string_view id) const { return FindById(Cards, id); }
+
 std::shared_ptr<UpgradesItemDataContainer> ContentDatabase::FindUpgradesContainerOfZone(std::string_view zoneName) const
 {
     for (const auto& catalogue : UpgradeCatalogues)

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "game/cards/AbilityDescriptionConfig.hpp"
+#include "game/cards/CardConfig.hpp"
+#include "game/cards/CardHolder.hpp"
+#include "game/chapters/SceneUpgradeBook.hpp"
 #include "game/cards/FractionConfig.hpp"
 #include "game/cashfortrash/CashForTrashDesign.hpp"
 #include "game/content/CityMap.hpp"
+#include "game/crates/CrateBoardDesign.hpp"
 #include "game/content/MediaContent.hpp"
 #include "game/content/TutorialContent.hpp"
 #include "game/hiddenobjects/HiddenObjectsDesign.hpp"
@@ -55,11 +59,20 @@ struct ContentDatabase {
     std::optional<HiddenObjectsDesign> HiddenObjects;
     /// Cash for trash; none for a folder without cashfortrash.json (no pick game then).
     std::optional<CashForTrashDesign> CashForTrash;
+    /// The crate board; none without crates.json.
+    std::optional<CrateBoardDesign> CrateBoard;
+    /// The card types of the vaults, in file order (empty without cards.json).
+    std::vector<NamedAsset<const CardConfig>> Cards;
+    /// The collection of a new player.
+    std::vector<CardHolder> StartupCards;
+    /// The scene-upgrade book; none without chapters.json.
+    std::optional<SceneUpgradeBook> Chapters;
 
     /// None for an unknown id.
     std::shared_ptr<const FractionConfig> FindFraction(std::string_view id) const;
     std::shared_ptr<const StationData> FindStation(std::string_view id) const;
     std::shared_ptr<const UpgradeItemData> FindUpgrade(std::string_view id) const;
+    std::shared_ptr<const CardConfig> FindCard(std::string_view id) const;
     /// The catalogue the zone named `zoneName` refers to; none when it has none.
     std::shared_ptr<UpgradesItemDataContainer> FindUpgradesContainerOfZone(std::string_view zoneName) const;
 

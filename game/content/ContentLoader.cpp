@@ -3,6 +3,9 @@
 #include "engine/Files.hpp"
 #include "engine/JsonReader.hpp"
 #include "game/content/AbilitiesContentLoader.hpp"
+#include "game/content/CardsContentLoader.hpp"
+#include "game/content/ChaptersContentLoader.hpp"
+#include "game/content/CratesContentLoader.hpp"
 #include "game/content/CashForTrashContentLoader.hpp"
 #include "game/content/CityContentLoader.hpp"
 #include "game/content/ContentErrors.hpp"
@@ -71,12 +74,15 @@ LoadResult ContentLoader::LoadFolder(const std::filesystem::path& folder, const 
     }
     // The media files, the tutorial's and the mini-games' may be left out of a folder; one that is
     // there must be readable.
-    const std::array<std::pair<std::string_view, std::optional<std::string>*>, 5> media = {{
+    const std::array<std::pair<std::string_view, std::optional<std::string>*>, 8> media = {{
         {MediaContentLoader::AudioFile, &texts.Audio},
         {MediaContentLoader::VideosFile, &texts.Videos},
         {TutorialContentLoader::File, &texts.Tutorial},
         {HiddenObjectsContentLoader::File, &texts.HiddenObjects},
         {CashForTrashContentLoader::File, &texts.CashForTrash},
+        {CratesContentLoader::File, &texts.Crates},
+        {CardsContentLoader::File, &texts.Cards},
+        {ChaptersContentLoader::File, &texts.Chapters},
     }};
     for (const auto& [name, text] : media) {
         std::error_code exists;
@@ -107,6 +113,8 @@ LoadResult ContentLoader::Parse(const ContentTexts& texts)
         auto upgrades = ParseDocument(UpgradesContentLoader::File, texts.Upgrades, errors);
         auto audio = texts.Audio ? ParseDocument(MediaContentLoader::AudioFile, texts.Audio, errors) : std::nullopt;
         auto videos = texts.Videos ? ParseDocument(MediaContentLoader::VideosFile, texts.Videos, errors) : std::nullopt;
+        auto cards = texts.Cards ? ParseDocument(CardsContentLoader::File, texts.Cards, errors) : std::nullopt;
+        auto chapters = texts.Chapters ? ParseDocument(ChaptersContentLoader::File, texts.Chapters, errors) : std::nullopt;
         auto tutorial =
             texts.Tutorial ? ParseDocument(TutorialContentLoader::File, texts.Tutorial, errors) : std::nullopt;
         auto hidden = texts.HiddenObjects
@@ -114,6 +122,7 @@ LoadResult ContentLoader::Parse(const ContentTexts& texts)
                           : std::nullopt;
         auto trash = texts.CashForTrash ? ParseDocument(CashForTrashContentLoader::File, texts.CashForTrash, errors)
                                         : std::nullopt;
+        auto crates = texts.Crates ? ParseDocument(CratesContentLoader::File, texts.Crates, errors) : std::nullopt;
         // Later files refer to earlier ones; with a file unreadable, every reference into it would
         // be reported as well and bury the one line that matters.
         if (!errors.Empty()) {
@@ -134,6 +143,13 @@ LoadResult ContentLoader::Parse(const ContentTexts& texts)
             HiddenObjectsContentLoader::Load(*hidden, context);
         if (trash)
             CashForTrashContentLoader::Load(*trash, context);
+        // The board's kinds are the event's templates.
+        if (crates)
+            CratesContentLoader::Load(*crates, context);
+        if (cards)
+            CardsContentLoader::Load(*cards, context);
+        if (chapters)
+            ChaptersContentLoader::Load(*chapters, context);
         if (errors.Empty())
             result.Database = std::move(database);
     } catch (const std::exception& e) {

@@ -22,8 +22,9 @@ struct LoadResult {
 };
 
 /// The texts of the content files; a file left empty (nothing, not "") counts as missing. The two
-/// media files, the tutorial's and the two mini-game files are optional: left empty, the game has no
-/// sounds, no films, a tutorial without words, no hidden-objects event, resp. no cash for trash.
+/// media files, the tutorial's and the mini-game files are optional: left empty, the game has no
+/// sounds, no films, a tutorial without words, no hidden-objects event, no cash for trash, no crate
+/// board (which also needs the hidden-objects event), no vaults, resp. no scene-upgrade book.
 struct ContentTexts {
     std::optional<std::string> Fractions;
     std::optional<std::string> Abilities;
@@ -36,6 +37,9 @@ struct ContentTexts {
     std::optional<std::string> Tutorial = std::nullopt;
     std::optional<std::string> HiddenObjects = std::nullopt;
     std::optional<std::string> CashForTrash = std::nullopt;
+    std::optional<std::string> Crates = std::nullopt;
+    std::optional<std::string> Cards = std::nullopt;
+    std::optional<std::string> Chapters = std::nullopt;
 };
 
 /// Reads and validates a content folder: the design data (fractions, ability texts, stations), the
@@ -52,7 +56,9 @@ struct ContentTexts {
 ///
 /// Each file has a loader of its own (FractionsContentLoader, AbilitiesContentLoader,
 /// StationsContentLoader, CityContentLoader, TaskContentLoader, UpgradesContentLoader,
-/// MediaContentLoader, TutorialContentLoader, HiddenObjectsContentLoader, CashForTrashContentLoader), which says what it checks beyond well-formed JSON with the expected fields
+/// MediaContentLoader, TutorialContentLoader, HiddenObjectsContentLoader, CashForTrashContentLoader,
+/// CratesContentLoader, CardsContentLoader, ChaptersContentLoader), which says what it checks beyond
+/// well-formed JSON with the expected fields
 /// and types (unknown fields are errors too, to catch misspelt names). They run in that order, since
 /// later files refer to earlier ones, and share one ContentLoadContext: GUIDs are 32 lowercase
 /// hexadecimal digits and unique across all files.

@@ -15,15 +15,21 @@ enum class ActionRefusal {
     NotBought,
     AtMaxLevel,
     NotEnoughCash,
+    NotEnoughGems,
+    NotEnoughStars,
+    /// The card, element or crate the action names is not (or no longer) there.
+    NotFound,
+    /// Another step of the same thing is still under way (an unlock's animation, a flight, a reveal, a
+    /// result on screen).
+    Busy,
+    /// Already unlocked, opened or cleared.
+    AlreadyDone,
     /// Not offered right now (an upgrade not in the shop, an area not offered yet).
     NotOffered,
     /// A task that is not completed, or already claimed.
     NotClaimable,
     /// No hint or magnet left to spend.
     NoBoostersLeft,
-    NotEnoughGems,
-    /// Another step of the same thing is still under way (a flight, a reveal, a result on screen).
-    Busy,
 };
 
 /// What a player action did: done with its cost, or refused with the reason. Every action checks
@@ -48,11 +54,14 @@ constexpr std::string_view RefusalText(ActionRefusal refusal)
     case ActionRefusal::NotBought: return "not bought";
     case ActionRefusal::AtMaxLevel: return "at maximum level";
     case ActionRefusal::NotEnoughCash: return "not enough cash";
+    case ActionRefusal::NotEnoughGems: return "not enough gems";
+    case ActionRefusal::NotEnoughStars: return "not enough stars";
+    case ActionRefusal::NotFound: return "not found";
+    case ActionRefusal::Busy: return "busy";
+    case ActionRefusal::AlreadyDone: return "already done";
     case ActionRefusal::NotOffered: return "not offered";
     case ActionRefusal::NotClaimable: return "not claimable";
     case ActionRefusal::NoBoostersLeft: return "no boosters left";
-    case ActionRefusal::NotEnoughGems: return "not enough gems";
-    case ActionRefusal::Busy: return "busy";
     }
     return "unknown";
 }

@@ -7,6 +7,8 @@
 #include "game/camera/WorldMapCameraController.hpp"
 #include "game/camera/WorldMapCameraPinchZoom.hpp"
 #include "game/cards/FractionConfig.hpp"
+#include "game/chapters/UISceneUpgrades.hpp"
+#include "game/rewards/UIVaultsPanel.hpp"
 #include "game/city/City.hpp"
 #include "game/economy/Wallets.hpp"
 #include "game/traffic/Fleet.hpp"
@@ -196,12 +198,13 @@ int GameplayManager::GetStationPlaceCurrentUpgradeLevel(const FractionConfig* fr
 
 bool GameplayManager::AreAllPopUpClosed() const
 {
-    // The scene-upgrades panel and the vaults panel join this test as their systems arrive; a panel
-    // that does not exist is closed.
+    // A panel that does not exist is closed.
     const bool taskPopUpClosed = !_taskManager || !_taskManager->IsPopUpOpen();
     const bool stationPanelClosed = !_stationPanel || !_stationPanel->IsOpen();
     const bool upgradesMenuClosed = !_upgradesItemMenu || !_upgradesItemMenu->IsOpen();
-    return taskPopUpClosed && stationPanelClosed && upgradesMenuClosed;
+    const bool sceneUpgradesClosed = !_sceneUpgrades || !_sceneUpgrades->IsOpen();
+    const bool vaultsClosed = !_vaultsPanel || !_vaultsPanel->IsOpen();
+    return taskPopUpClosed && stationPanelClosed && upgradesMenuClosed && sceneUpgradesClosed && vaultsClosed;
 }
 
 double GameplayManager::GetCashForTrashRevenue() const

@@ -28,6 +28,8 @@ class Fleet;
 class Wallets;
 class WelcomeBackMenu;
 class UpgradesItemMenuUI;
+class UISceneUpgrades;
+class UIVaultsPanel;
 class VideoPanel;
 class Zone;
 struct WorldData;
@@ -93,6 +95,12 @@ public:
     /// The shop panel, tested by AreAllPopUpClosed.
     UpgradesItemMenuUI* UpgradesItemMenu() const { return _upgradesItemMenu.Get(); }
     void SetUpgradesItemMenu(engine::Ref<UpgradesItemMenuUI> menu) { _upgradesItemMenu = std::move(menu); }
+    /// The scene-upgrade book, tested by AreAllPopUpClosed.
+    UISceneUpgrades* SceneUpgrades() const { return _sceneUpgrades.Get(); }
+    void SetSceneUpgrades(engine::Ref<UISceneUpgrades> panel) { _sceneUpgrades = std::move(panel); }
+    /// The vaults, tested by AreAllPopUpClosed.
+    UIVaultsPanel* VaultsPanel() const { return _vaultsPanel.Get(); }
+    void SetVaultsPanel(engine::Ref<UIVaultsPanel> panel) { _vaultsPanel = std::move(panel); }
     /// Intro and unlock films.
     game::VideoPanel* VideoPanel() const { return _videoPanel.Get(); }
     /// Also handed to the city (unlock films) and the audio manager (muting).
@@ -210,6 +218,8 @@ private:
     engine::Ref<game::TaskManager> _taskManager;
     engine::Ref<game::UnlockAreas> _unlockAreas;
     engine::Ref<UpgradesItemMenuUI> _upgradesItemMenu;
+    engine::Ref<UISceneUpgrades> _sceneUpgrades;
+    engine::Ref<UIVaultsPanel> _vaultsPanel;
     engine::Ref<game::VideoPanel> _videoPanel;
     engine::Vec3 _previewCameraStart{};
     engine::Vec3 _previewCameraEnd{};

@@ -21,7 +21,10 @@
 #include "game/camera/WorldData.hpp"
 #include "game/camera/WorldMapCameraController.hpp"
 #include "game/camera/WorldMapCameraPinchZoom.hpp"
+#include "game/cards/CardsInventory.hpp"
 #include "game/cards/FractionConfig.hpp"
+#include "game/chapters/UISceneUpgrades.hpp"
+#include "game/rewards/UIVaultsPanel.hpp"
 #include "game/content/ContentDatabase.hpp"
 #include "game/gameplay/GameplayManager.hpp"
 #include "game/offline/WelcomeBackMenu.hpp"
@@ -41,15 +44,19 @@
 #include "game/scenes/AudioVideoLayout.hpp"
 #include "game/scenes/GameScenes.hpp"
 #include "game/scenes/CashForTrashLayout.hpp"
+#include "game/scenes/CrateBoardLayout.hpp"
 #include "game/scenes/GameplayHudLayout.hpp"
 #include "game/scenes/HiddenObjectsLayout.hpp"
 #include "game/scenes/GameplaySceneArt.hpp"
+#include "game/scenes/SceneUpgradesLayout.hpp"
+#include "game/scenes/VaultsLayout.hpp"
 #include "game/widgets/CurrencyExplosionAnimationUI.hpp"
 #include "game/scenes/StationPanelLayout.hpp"
 #include "game/scenes/WelcomeBackLayout.hpp"
 #include "game/scenes/TaskPanelLayout.hpp"
 #include "game/scenes/TutorialLayout.hpp"
 #include "game/tutorial/ArrowBounce.hpp"
+#include "game/tutorial/TutorialManager.hpp"
 #include "game/scenes/UpgradesMenuLayout.hpp"
 #include "game/stations/StationPanelUI.hpp"
 #include "game/stations/StationPlace.hpp"
@@ -318,6 +325,14 @@ private:
         _pools = &_app.CreateGameObject("ObjectsPoolManager").AddComponent<kit::ObjectsPoolManager>();
         _app.CreateGameObject("CanvasRaycaster").AddComponent<CanvasRaycaster>();
         _app.CreateGameObject("EventSystemIntreruption").AddComponent<EventSystemIntreruption>();
+        if (!_content.Cards.empty()) {
+            auto& inventory = _app.CreateGameObject("CardsInventory").AddComponent<CardsInventory>();
+            std::vector<std::shared_ptr<const CardConfig>> configs;
+            for (const auto& card : _content.Cards)
+                configs.push_back(card.Asset);
+            inventory.SetCardConfigs(std::move(configs));
+            inventory.SetStartupCards(_content.StartupCards);
+        }
     }
 
     void BuildCamera()
@@ -617,6 +632,18 @@ private:
         _tasks = TaskPanelLayout::Build(_app, canvas, _content.Tasks,
                                         Skeleton(_app, GameplaySceneArt::TaskRewardSkeleton));
         const AudioVideoLayout::Built media = AudioVideoLayout::Build(_app, canvas, _content.Media, *_gameplay);
+        std::vector<GameObject*> collectionButtons;
+        if (!_content.Cards.empty()) {
+            const auto vaults = VaultsLayout::Build(_app, canvas, static_cast<int>(_content.Cards.size()),
+                                                    _content.AbilityDescriptions);
+            _vaults = vaults.Panel;
+            collectionButtons.push_back(vaults.Button);
+        }
+        if (_content.Chapters) {
+            const auto book = SceneUpgradesLayout::Build(_app, canvas, *_content.Chapters, _hud.TopPanel);
+            _sceneUpgrades = book.Panel;
+            collectionButtons.push_back(book.Button);
+        }
 
         // The station panel is a pop-up standing on the map at its station, so the camera can pan
         // to fit it; its canvas covers the city in reference units scaled down to world units.
@@ -659,6 +686,13 @@ private:
                                      .WelcomeBack = _welcomeBackMenu,
                                      .Zones = _zones});
         engine::Component* trashButton = BuildMiniGames(canvas, *panelCanvasObject.GetComponent<GameplayUI>());
+        // The book's and the vaults' buttons come with the gems and stars they spend.
+        if (_tutorial.Manager) {
+            auto elements = _tutorial.Manager->GetElements();
+            for (GameObject* button : collectionButtons)
+                elements.TopPanelChildren.emplace_back(button);
+            _tutorial.Manager->SetElements(std::move(elements));
+        }
         // The station panel opens clear of every control of the HUD, so that no tap meant for the
         // panel lands on one (the boost button starts a video).
         std::vector<Ref<engine::RectTransform>> hud;
@@ -690,6 +724,17 @@ private:
             };
             event = &HiddenObjectsLayout::Build(_app, canvas, *_content.HiddenObjects, _content.Media, std::move(links));
         }
+        if (event && _content.CrateBoard) {
+            CrateBoardLayout::Links links;
+            links.Canvases = {&canvas.GetGameObject()};
+            links.RestoreCityCamera = [] {
+                if (GameplayManager::HasInstance())
+                    GameplayManager::Instance()->SetupGameplayWorldCamera();
+            };
+            links.PopUpsClosed = [] { return !GameplayManager::HasInstance() || GameplayManager::Instance()->AreAllPopUpClosed(); };
+            links.Highlight = _tutorial.Highlight;
+            CrateBoardLayout::Build(_app, buttons, *_content.CrateBoard, *_content.HiddenObjects, *event, std::move(links));
+        }
         // Over the event's header and boosters, which stay on the map while the panel is open.
         if (!_content.CashForTrash)
             return nullptr;
@@ -711,6 +756,8 @@ private:
         _gameplay->SetPreviewCamera(_city.Camera.PreviewCameraStart, _city.Camera.PreviewCameraEnd);
         _gameplay->SetStationPanel(_stationPanel);
         _gameplay->SetUpgradesItemMenu(_shop.Menu);
+        _gameplay->SetSceneUpgrades(_sceneUpgrades);
+        _gameplay->SetVaultsPanel(_vaults);
         _gameplay->SetMainWorldData(_worldData);
         _gameplay->SetProgressBar(_hud.LevelProgressBar);
         _gameplay->SetWelcomeBackMenu(_welcomeBackMenu);
@@ -740,6 +787,8 @@ private:
     WelcomeBackMenu* _welcomeBackMenu = nullptr;
     TaskPanelLayout::Built _tasks;
     UpgradesMenuLayout::Built _shop;
+    UIVaultsPanel* _vaults = nullptr;
+    UISceneUpgrades* _sceneUpgrades = nullptr;
     TutorialLayout::Built _tutorial;
     std::shared_ptr<WorldData> _worldData;
     engine::Camera* _mainCamera = nullptr;

@@ -164,38 +164,6 @@ std::shared_ptr<const HiddenObjectsEvent::Template> MakeTemplate(const HiddenObj
     return made;
 }
 
-/// A round booster button with its count on a badge and its watch-a-video variant over it.
-struct Booster {
-    engine::Button* Button = nullptr;
-    engine::Text* Count = nullptr;
-    GameObject* AdsState = nullptr;
-};
-
-Booster BuildBooster(RectTransform& parent, std::string name, std::string sprite, Vec2 position)
-{
-    Booster booster;
-    auto& button = LayoutShapes::PictureButton(parent, name, std::move(sprite), true);
-    LayoutShapes::Pinned(LayoutShapes::RectOf(button), {0.5f, 0}, position, HiddenObjectsLayout::BoosterSize);
-    button.GetGameObject().AddComponent<TweenButtonAnimation>();
-    button.GetGameObject().AddComponent<PlayButtonSound>();
-    auto& rect = LayoutShapes::RectOf(button);
-    const Vec2 badgeAt{HiddenObjectsLayout::BoosterSize.x / 2 - 22, HiddenObjectsLayout::BoosterSize.y / 2 - 22};
-    LayoutShapes::Box(rect, "Badge", BadgeColor, badgeAt, BadgeSize, "badge_pill");
-    booster.Count = &LayoutShapes::Label(rect, "Count", "", {.FontSize = 40, .Color = Color::White(), .Position = badgeAt,
-                                                              .Size = BadgeSize});
-    booster.Button = &button;
-
-    // The variant covers the button and takes its touches while the count is 0.
-    auto& video = LayoutShapes::PictureButton(rect, name + "Video", "booster_video", {0, 0},
-                                              HiddenObjectsLayout::BoosterSize, true);
-    video.GetGameObject().AddComponent<PlayButtonSound>();
-    auto& ads = video.GetGameObject().AddComponent<RewardedVideoButton>();
-    ads.SetPlacement(std::string(LoadScene::HoBoosterRewardPlacement));
-    ads.SetButton(&video);
-    booster.AdsState = &video.GetGameObject();
-    return booster;
-}
-
 engine::Image& FullScreen(RectTransform& parent, std::string name, Color color, bool blocks)
 {
     auto& image = engine::CreateImage(parent, std::move(name), color);
@@ -216,6 +184,59 @@ engine::Button& LabelledPicture(RectTransform& parent, std::string name, std::st
 }
 
 } // namespace
+
+HiddenObjectsLayout::Booster HiddenObjectsLayout::BuildBooster(RectTransform& parent, std::string name,
+                                                              std::string sprite, Vec2 position)
+{
+    Booster booster;
+    auto& button = LayoutShapes::PictureButton(parent, name, std::move(sprite), true);
+    LayoutShapes::Pinned(LayoutShapes::RectOf(button), {0.5f, 0}, position, BoosterSize);
+    button.GetGameObject().AddComponent<TweenButtonAnimation>();
+    button.GetGameObject().AddComponent<PlayButtonSound>();
+    auto& rect = LayoutShapes::RectOf(button);
+    const Vec2 badgeAt{BoosterSize.x / 2 - 22, BoosterSize.y / 2 - 22};
+    LayoutShapes::Box(rect, "Badge", BadgeColor, badgeAt, BadgeSize, "badge_pill");
+    booster.Count = &LayoutShapes::Label(rect, "Count", "", {.FontSize = 40, .Color = Color::White(), .Position = badgeAt,
+                                                              .Size = BadgeSize});
+    booster.Button = &button;
+
+    // The variant covers the button and takes its touches while the count is 0.
+    auto& video = LayoutShapes::PictureButton(rect, name + "Video", "booster_video", {0, 0}, BoosterSize, true);
+    video.GetGameObject().AddComponent<PlayButtonSound>();
+    auto& ads = video.GetGameObject().AddComponent<RewardedVideoButton>();
+    ads.SetPlacement(std::string(LoadScene::HoBoosterRewardPlacement));
+    ads.SetButton(&video);
+    booster.AdsState = &video.GetGameObject();
+    return booster;
+}
+
+ClaimFlights::Stage HiddenObjectsLayout::BuildFlights(engine::Application& app, RectTransform& parent)
+{
+    auto& flightsRect = engine::CreateRect(parent, "Flights");
+    engine::StretchToParent(flightsRect);
+    ClaimFlights::Stage stage;
+    stage.Root = &flightsRect;
+    stage.ClaimOffset = {160, 220, 0};
+    for (int i = 0; i < ClaimItems; ++i) {
+        auto& item = LayoutShapes::Box(flightsRect, "ClaimItem " + std::to_string(i + 1), Color::White(), {},
+                                       ClaimItemSize);
+        item.SetPreserveAspect(true);
+        item.GetGameObject().SetActive(false);
+        auto& claim = item.GetGameObject().AddComponent<UIClaimItem>();
+        claim.SetIcon(&item);
+        stage.Items.emplace_back(&claim);
+    }
+    auto& magnetView = AnimatedImage(flightsRect, "Magnet", {}, MagnetViewSize, GameplaySceneArt::Find(app, MagnetSkeleton),
+                                     "ho_magnet");
+    LayoutShapes::Pinned(LayoutShapes::RectOf(magnetView), {0.5f, 1}, {0, -MagnetViewTop}, MagnetViewSize);
+    magnetView.GetGameObject().SetActive(false);
+    auto& pivot = LayoutShapes::Pinned(engine::CreateRect(flightsRect, "MagnetPivot"), {0.5f, 1},
+                                       {0, -MagnetViewTop - MagnetViewSize.y + 20}, {10, 10});
+    stage.MagnetAnimationView = &magnetView;
+    stage.MagnetAnimation = std::string(MagnetAnimation);
+    stage.MagnetPivot = &pivot;
+    return stage;
+}
 
 HiddenObjectsEvent& HiddenObjectsLayout::Build(engine::Application& app, RectTransform& hudCanvas,
                                                const HiddenObjectsDesign& design, const MediaContent& media,
@@ -252,29 +273,7 @@ HiddenObjectsEvent& HiddenObjectsLayout::Build(engine::Application& app, RectTra
     const Booster magnet = BuildBooster(boostersRect, "MagnetButton", "booster_magnet", MagnetPosition);
 
     // The flights: the icons, the magnet and where its icons gather.
-    auto& flightsRect = engine::CreateRect(root, "Flights");
-    engine::StretchToParent(flightsRect);
-    ClaimFlights::Stage stage;
-    stage.Root = &flightsRect;
-    stage.ClaimOffset = {160, 220, 0};
-    for (int i = 0; i < ClaimItems; ++i) {
-        auto& item = LayoutShapes::Box(flightsRect, "ClaimItem " + std::to_string(i + 1), Color::White(), {},
-                                       ClaimItemSize);
-        item.SetPreserveAspect(true);
-        item.GetGameObject().SetActive(false);
-        auto& claim = item.GetGameObject().AddComponent<UIClaimItem>();
-        claim.SetIcon(&item);
-        stage.Items.emplace_back(&claim);
-    }
-    auto& magnetView = AnimatedImage(flightsRect, "Magnet", {}, MagnetViewSize, GameplaySceneArt::Find(app, MagnetSkeleton),
-                                     "ho_magnet");
-    LayoutShapes::Pinned(LayoutShapes::RectOf(magnetView), {0.5f, 1}, {0, -MagnetViewTop}, MagnetViewSize);
-    magnetView.GetGameObject().SetActive(false);
-    auto& pivot = LayoutShapes::Pinned(engine::CreateRect(flightsRect, "MagnetPivot"), {0.5f, 1},
-                                       {0, -MagnetViewTop - MagnetViewSize.y + 20}, {10, 10});
-    stage.MagnetAnimationView = &magnetView;
-    stage.MagnetAnimation = std::string(MagnetAnimation);
-    stage.MagnetPivot = &pivot;
+    ClaimFlights::Stage stage = BuildFlights(app, root);
     header.SetElements({.Icon = &icon,
                         .ObjectsProgressionLabel = &progress,
                         .TimeRemainingFilledImage = &bar,

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "game/hiddenobjects/ClaimFlights.hpp"
+
 #include "engine/Math.hpp"
 
 #include <functional>
 
 namespace civic::engine {
 class Application;
+class Button;
 class GameObject;
 class RectTransform;
+class Text;
 } // namespace civic::engine
 
 namespace civic::game {
@@ -49,6 +53,21 @@ public:
         /// Whether no pop-up covers the map.
         std::function<bool()> PopUpsClosed;
     };
+
+    /// A round booster button pinned at `position` from the bottom centre of `parent`, with its count
+    /// on a badge and its watch-a-video variant ("ho_booster_reward") over it; the crate board has one
+    /// pair too.
+    struct Booster {
+        engine::Button* Button = nullptr;
+        engine::Text* Count = nullptr;
+        engine::GameObject* AdsState = nullptr;
+    };
+    static Booster BuildBooster(engine::RectTransform& parent, std::string name, std::string sprite,
+                                engine::Vec2 position);
+    /// A stage for the claim and magnet flights over `parent` (its pool of icons, the magnet and
+    /// where its icons gather), for the header and the crate board; the magnet's art is registered by
+    /// Build, which must run first.
+    static ClaimFlights::Stage BuildFlights(engine::Application& app, engine::RectTransform& parent);
 
     /// Builds the event under `hudCanvas`, every element wired, from the design and the event's
     /// sounds in `media`; returns the event.

@@ -4,6 +4,7 @@
 #include "engine/animation/SkeletonAnimation.hpp"
 
 #include <exception>
+#include <memory>
 #include <string>
 
 namespace civic::game {
@@ -27,6 +28,18 @@ void SetArtSkin(engine::SkeletonAnimation& art, std::string_view skin, const eng
 void PlayArtAnimation(engine::SkeletonAnimation& art, std::string_view name, bool loop)
 {
     art.AnimationState().SetAnimation(0, name, loop);
+}
+
+engine::Task<> PlayArtAnimationOnceAsync(engine::Ref<engine::SkeletonAnimation> art, std::string name)
+{
+    if (!art || !art->AnimationState().SetAnimation(0, name, false))
+        co_return;
+    // A named awaiter: GCC 12 destroys non-trivial temporaries of a co_await expression twice.
+    engine::WaitAwaiter done = engine::Until([art, name] {
+        const engine::TrackEntry* current = art ? art->AnimationState().GetCurrent(0) : nullptr;
+        return !current || current->AnimationName() != name || current->IsComplete();
+    });
+    co_await done;
 }
 
 } // namespace civic::game

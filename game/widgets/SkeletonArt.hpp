@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/Coroutine.hpp"
+#include "engine/Ref.hpp"
+
+#include <string>
 #include <string_view>
 
 namespace civic::engine {
@@ -21,5 +25,9 @@ void SetArtSkin(engine::SkeletonAnimation& art, std::string_view skin, const eng
 
 /// Plays `name` on the art's main track (0), once or looping.
 void PlayArtAnimation(engine::SkeletonAnimation& art, std::string_view name, bool loop);
+
+/// Plays `name` once on the main track and resumes, checking every frame, when it has completed, when
+/// another animation has replaced it, or when the art is gone. An animation the art lacks ends at once.
+engine::Task<> PlayArtAnimationOnceAsync(engine::Ref<engine::SkeletonAnimation> art, std::string name);
 
 } // namespace civic::game

@@ -2,6 +2,7 @@
 #include "support/TestApp.hpp"
 
 #include "engine/DataFolderLock.hpp"
+#include "engine/Files.hpp"
 #include "engine/IsoTime.hpp"
 #include "engine/SaveBackups.hpp"
 #include "engine/SettingsStore.hpp"
@@ -219,4 +220,27 @@ TEST(GameHost, QuitAfterIsForTheWindowOnly)
         EXPECT_EQ(run.ExitCode, 1);
         EXPECT_NE(run.Output.find("--quit-after"), std::string::npos) << run.Output;
     }
+}
+
+// The JSON documents are part of the save: backed up with the settings, restored with them and
+// removed by a fresh start.
+TEST(GameHost, TheDocumentsGoWithTheSave)
+{
+    test::TempDir data;
+    const std::string book = R"({"SceneIndex":1,"Unlocked":[0,2]})";
+    ASSERT_TRUE(engine::ReplaceFile(data.Path() / "scene_upgrade.json", book));
+    ASSERT_EQ(RunGame("--headless --frames 1 --data-dir " + Quoted(data.Path())).ExitCode, 0);
+    const auto backups = engine::SaveBackups(data.Path()).List();
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(engine::ReadFile(backups.front().Folder / "scene_upgrade.json"), book);
+
+    const GameRun fresh = RunGame("--fresh --headless --frames 1 --data-dir " + Quoted(data.Path()));
+    ASSERT_EQ(fresh.ExitCode, 0) << fresh.Output;
+    EXPECT_NE(engine::ReadFile(data.Path() / "scene_upgrade.json").value_or(""), book);
+
+    // By its stamp: the fresh start's own backup may fall in the same second.
+    const GameRun restored = RunGame("--restore-backup " + backups.front().Stamp + " --headless --frames 1 --data-dir "
+                                     + Quoted(data.Path()));
+    ASSERT_EQ(restored.ExitCode, 0) << restored.Output;
+    EXPECT_EQ(engine::ReadFile(data.Path() / "scene_upgrade.json"), book);
 }

@@ -6,6 +6,8 @@
 #include "engine/DataFolderLock.hpp"
 #include "engine/Files.hpp"
 #include "game/content/ContentLoader.hpp"
+#include "game/documents/SavedDocuments.hpp"
+#include "game/save/SaveManager.hpp"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +133,8 @@ TEST(Simulator, OnANewSaveTheGreedyBotPlaysBothMiniGamesAfterTheTutorial)
     EXPECT_EQ(result.TrashRuns, 1) << "the button shows with the lesson passed and opens a minute later";
     EXPECT_EQ(result.TrashWon + result.TrashGivenUp, 1);
     EXPECT_EQ(result.Errors, 0);
-    EXPECT_EQ(result.Warnings, 0);
+    // A new save has none of the mini-games' documents yet: each says "No save file found." once.
+    EXPECT_EQ(result.Warnings, static_cast<int>(game::SavedDocuments::Names().size()));
 }
 
 TEST(Simulator, IdleBotLeavesTheCityUntouched)
@@ -151,6 +154,75 @@ TEST(Simulator, SameSeedAndStepGiveTheSameRun)
     EXPECT_EQ(InputDependentSummary(first), InputDependentSummary(second));
     EXPECT_EQ(app::SimReport::TimelineCsv(first), app::SimReport::TimelineCsv(second));
     EXPECT_GT(first.Resolved, 0);
+}
+
+// With stars and gems saved, the bot spends them in the book and the vaults like a player: it opens
+// each, buys, and closes it again, and the rest of the city goes on meanwhile.
+TEST(Simulator, GreedyBotSpendsStarsInTheBookAndGemsInTheVaults)
+{
+    const std::filesystem::path real = CIVIC_CONTENT_DIR;
+    game::ContentTexts texts;
+    texts.Fractions = engine::ReadFile(FixtureCity / "fractions.json");
+    texts.Abilities = engine::ReadFile(FixtureCity / "abilities.json");
+    texts.Stations = engine::ReadFile(FixtureCity / "stations.json");
+    texts.City = engine::ReadFile(FixtureCity / "city.json");
+    texts.Tasks = engine::ReadFile(FixtureCity / "tasks.json");
+    texts.Upgrades = engine::ReadFile(FixtureCity / "upgrades.json");
+    texts.Cards = engine::ReadFile(real / "cards.json");
+    texts.Chapters = engine::ReadFile(real / "chapters.json");
+    auto loaded = game::ContentLoader::Parse(texts);
+    ASSERT_TRUE(loaded.Succeeded()) << (loaded.Errors.empty() ? "" : loaded.Errors.front());
+
+    test::TempDir data;
+    {
+        test::TestApp saved({}, data.Path());
+        game::SaveManager::UpdateStars(18);
+        game::SaveManager::UpdateGems(40);
+    }
+    app::SimulatorOptions options;
+    options.Hours = 6.0 / 60;
+    options.Strategy = app::SimStrategy::Greedy;
+    options.DataFolder = data.Path();
+    const app::SimResult result =
+        app::Simulator(options, std::make_shared<const game::ContentDatabase>(std::move(*loaded.Database))).Run();
+    // The first chapter costs 17 of the 18 stars; the next one's first element the last star.
+    EXPECT_EQ(result.ChapterElementsUnlocked, 8);
+    EXPECT_DOUBLE_EQ(result.StarsSpent, 18);
+    EXPECT_EQ(result.ChaptersFinished, 1);
+    EXPECT_EQ(result.ChestsOpened, 1);
+    EXPECT_GE(result.CardLevelsBought, 2);
+    EXPECT_GT(result.GemsSpentOnCards, 0);
+    EXPECT_GT(result.Resolved, 0) << "the city is played between the pop-ups";
+    EXPECT_EQ(result.Errors, 0);
+}
+
+// With its chest full, the bot opens the crate board, taps the crate and every object it releases,
+// and closes the board once the reward has played.
+TEST(Simulator, GreedyBotClearsAReadyCrate)
+{
+    auto loaded = game::ContentLoader::LoadFolder(CIVIC_CONTENT_DIR);
+    ASSERT_TRUE(loaded.Succeeded());
+    auto content = std::make_shared<const game::ContentDatabase>(std::move(*loaded.Database));
+    test::TempDir data;
+    app::SimulatorOptions options;
+    options.Strategy = app::SimStrategy::Greedy;
+    options.DataFolder = data.Path();
+    options.Hours = 0.001;
+    app::Simulator(options, content).Run();
+    {
+        test::TestApp saved({}, data.Path());
+        game::SaveManager::SetHiddenObjectsTutorialPassed();
+    }
+    ASSERT_TRUE(engine::ReplaceFile(data.Path() / "newHo.json",
+                                    R"({"CrateIndex":0,"Opened":false,"Progress":5,"Items":[],"TutorialPassed":true})"));
+    options.Hours = 1.0 / 60;
+    const app::SimResult result = app::Simulator(options, content).Run();
+    EXPECT_EQ(result.CratesOpened, 1);
+    EXPECT_EQ(result.CratesCleared, 1);
+    EXPECT_EQ(result.CrateObjectsFound, 6) << "three pizzas and three balls in the first crate";
+    const auto board = engine::ReadFile(data.Path() / "newHo.json");
+    EXPECT_EQ(board, R"({"CrateIndex":1,"Opened":false,"Progress":0,"Items":[],"TutorialPassed":true})");
+    EXPECT_EQ(result.Errors, 0);
 }
 
 using SimRun = test::ProcessRun;

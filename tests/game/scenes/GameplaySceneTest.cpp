@@ -10,6 +10,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/cards/FractionConfig.hpp"
 #include "game/content/ContentLoader.hpp"
+#include "game/documents/DataSaver.hpp"
 #include "game/gameplay/GameplayManager.hpp"
 #include "game/save/SaveManager.hpp"
 #include "game/media/VideoPanel.hpp"
@@ -79,7 +80,8 @@ protected:
     {
         int count = 0;
         for (const auto& entry : log.Entries())
-            if (entry.Level != engine::LogLevel::Info) {
+            // A first start finds none of the JSON documents yet, which their saver says as a warning.
+            if (entry.Level != engine::LogLevel::Info && entry.Message != game::DataSaver::NoSaveFileMessage) {
                 ADD_FAILURE() << entry.Message;
                 ++count;
             }
