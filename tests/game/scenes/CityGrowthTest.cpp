@@ -48,12 +48,15 @@ float DistanceToSegment(engine::Vec3 p, engine::Vec3 a, engine::Vec3 b)
     return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
-/// The nearest distance from the box a detail covers (standing on `spot`) to `point`.
-float BoxDistance(const CityGrowthLayout::Spot& spot, engine::Vec3 point)
+/// Whether the box a detail covers (standing on `spot`) keeps clear of the box from `x0, y0` to
+/// `x1, y1` around `p`.
+bool Clear(const CityGrowthLayout::Spot& spot, engine::Vec3 p, float x0, float y0, float x1, float y1)
 {
-    const float x = std::clamp(point.x, spot.Position.x - spot.Size / 2, spot.Position.x + spot.Size / 2);
-    const float y = std::clamp(point.y, spot.Position.y, spot.Position.y + spot.Size);
-    return std::hypot(point.x - x, point.y - y);
+    const float left = spot.Position.x - spot.Size / 2;
+    const float right = spot.Position.x + spot.Size / 2;
+    const float bottom = spot.Position.y;
+    const float top = spot.Position.y + spot.Size;
+    return right <= p.x + x0 || left >= p.x + x1 || top <= p.y + y0 || bottom >= p.y + y1;
 }
 
 TEST(CityGrowthLayout, EveryZoneGainsDetailsThatCoverNothingOfTheGame)
@@ -80,20 +83,20 @@ TEST(CityGrowthLayout, EveryZoneGainsDetailsThatCoverNothingOfTheGame)
                 for (std::size_t n : segment.Neighbors)
                     EXPECT_GT(DistanceToSegment(middle, segment.Position, city.RoadSegments[n].Position),
                               spot.Size / 2 + 0.3f);
+            // What the game draws, as the scene builds it: the station's 2.4 picture, the 1.2 slot
+            // buildings, the 1.1 houses standing on their spot with the problem marker above, the
+            // hidden objects, and an area's marker with its price below and its button above.
             for (const auto& other : city.Zones) {
-                EXPECT_GT(BoxDistance(spot, other.StationPlace.Position), 1.2f) << "the station's building";
+                EXPECT_TRUE(Clear(spot, other.StationPlace.Position, -1.2f, -1.2f, 1.2f, 1.2f)) << "the station";
                 for (const auto& slot : other.StationPlace.StationSlotItem)
-                    EXPECT_GT(BoxDistance(spot, slot.Position), 0.6f) << "a slot building";
-                for (const auto& location : other.Locations) {
-                    EXPECT_GT(BoxDistance(spot, location.Position), 0.55f) << "a house with problems";
-                    EXPECT_GT(BoxDistance(spot, location.Position + engine::Vec3{0, 1.1f, 0}), 0.4f)
-                        << "the problem marker over a house";
-                }
+                    EXPECT_TRUE(Clear(spot, slot.Position, -0.6f, -0.6f, 0.6f, 0.6f)) << "a slot building";
+                for (const auto& location : other.Locations)
+                    EXPECT_TRUE(Clear(spot, location.Position, -0.55f, 0, 0.55f, 1.9f)) << "a house with problems";
                 for (const auto& hiding : other.HiddenObjectLocation)
-                    EXPECT_GT(BoxDistance(spot, hiding), 0.5f) << "a hidden object's place";
+                    EXPECT_TRUE(Clear(spot, hiding, -0.4f, -0.4f, 0.4f, 0.4f)) << "a hidden object's place";
             }
             for (const auto& area : city.AreaPlacements)
-                EXPECT_GT(BoxDistance(spot, area.Position), 1.4f) << "an area placement's marker and buttons";
+                EXPECT_TRUE(Clear(spot, area.Position, -1.5f, -1.6f, 1.5f, 2.1f)) << "an area placement";
         }
     }
     EXPECT_EQ(CityGrowthLayout::Spots(city).front().front().Position.x, spots.front().front().Position.x)
@@ -117,10 +120,15 @@ TEST(CityGrowthLayout, EveryPictureItNamesIsInTheArt)
 
 class CityGrowthScene : public test::AppTest {
 protected:
-    void Start()
+    void SetUp() override
     {
+        test::AppTest::SetUp();
         _content = LoadDefaultContent();
         ASSERT_TRUE(_content);
+    }
+
+    void Start()
+    {
         game::SaveManager::SetFirstTimePassed();
         game::GameplayScene::Register(App(), _content);
         App().LoadSceneNow(game::GameplaySceneIndex);
@@ -169,6 +177,7 @@ TEST_F(CityGrowthScene, ASavedGrownStationOpensGrownAndGrowsFurtherAsItLevelsUp)
     // Just below the second star.
     const int level = 2 * first.LevelsPerStar() - 1;
     game::SaveManager::SetStationLevel(first.GUID().ID(), level);
+    game::SaveManager::SetAcquiredStars(first.GUID().ID(), first.StarsEarnedAtLevel(level));
     game::SaveManager::UpdateCurrency(1e12);
     Start();
     game::StationPlace& station = StationOf(0);
@@ -218,9 +227,7 @@ TEST_F(CityGrowthScene, ABoughtAreaShowsTheArchOfWhatItOpened)
 
 TEST_F(CityGrowthScene, AnAreaBoughtInAnEarlierSessionShowsItsArchAtOnce)
 {
-    auto content = LoadDefaultContent();
-    ASSERT_TRUE(content);
-    game::SaveManager::SetAreaBought(content->City.AreaPlacements.front().Guid.ID());
+    game::SaveManager::SetAreaBought(_content->City.AreaPlacements.front().Guid.ID());
     Start();
     int shown = 0;
     for (const auto* look : App().FindObjectsOfType<game::AreaOpenedLook>(true))
