@@ -49,7 +49,8 @@ constexpr float SpotGap = 0.15f;
 constexpr float EdgeMargin = 0.6f;
 /// The first detail comes at this level at the earliest: a station just bought keeps its zone's look.
 constexpr int FirstDetailLevel = 2;
-constexpr float OpenedAreaSize = 2.0f;
+/// The size of the marker it replaces, so that it covers only what the marker covered.
+constexpr float OpenedAreaSize = 1.6f;
 
 struct Kind {
     const char* Sprite;
