@@ -164,7 +164,7 @@ std::string IncomeChart(const SimResult& result)
 }
 
 /// One bar per new thing, as tall as the wait for it and standing at the time it came; the stretch
-/// after the last one in grey, the longest wait in red, and the two goal lines dashed.
+/// after the last one in grey, the longest wait in red, and the two goal lines dashed over them.
 std::string WaitChart(const SimResult& result, const std::vector<SimWait>& waits)
 {
     double largest = SimHtmlReport::LongWaitMinutes * 60;
@@ -179,13 +179,6 @@ std::string WaitChart(const SimResult& result, const std::vector<SimWait>& waits
     chart.Legend({{WaitColor, "Wait that ended"}, {OpenWaitColor, "Still waiting at the end"},
                   {LongestColor, "Longest"}, {GoalColor, fmt::format("Goals: {:g} and {:g} min", SimHtmlReport::ShortWaitMinutes,
                                            SimHtmlReport::LongWaitMinutes)}});
-    for (double goal : {SimHtmlReport::ShortWaitMinutes, SimHtmlReport::LongWaitMinutes}) {
-        const double y = chart.Y(goal);
-        chart.Add(fmt::format(R"(<line x1="{}" y1="{:.1f}" x2="{}" y2="{:.1f}" stroke="{}" stroke-width="1.5" )"
-                              R"(stroke-dasharray="6 4"/>)"
-                              "\n",
-                              Left, y, Left + PlotWidth, y, GoalColor));
-    }
     for (const auto& wait : waits) {
         // A bar spans its wait on the time axis, so that the page shows where the time went.
         const double x0 = chart.X(wait.From);
@@ -199,6 +192,14 @@ std::string WaitChart(const SimResult& result, const std::vector<SimWait>& waits
                               x0, y, x1 - x0, Top + PlotHeight - y, color, SimReport::Clock(wait.From),
                               SimReport::Clock(wait.To), Minutes(wait.Seconds()),
                               Svg::Escape(wait.EndedBy.empty() ? "" : ", then " + wait.EndedBy)));
+    }
+    // Over the bars, so that a wait past a goal shows where it crosses it.
+    for (double goal : {SimHtmlReport::ShortWaitMinutes, SimHtmlReport::LongWaitMinutes}) {
+        const double y = chart.Y(goal);
+        chart.Add(fmt::format(R"(<line x1="{}" y1="{:.1f}" x2="{}" y2="{:.1f}" stroke="{}" stroke-width="1.5" )"
+                              R"(stroke-dasharray="6 4"/>)"
+                              "\n",
+                              Left, y, Left + PlotWidth, y, GoalColor));
     }
     if (longest && longest->Seconds() > 0) {
         const double x = chart.X(longest->To);
