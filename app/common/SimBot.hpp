@@ -104,6 +104,8 @@ public:
     /// Simulated seconds at which the tutorial ended; none while it has not.
     std::optional<double> TutorialEndedAt() const { return _tutorialEndedAt; }
     const SimMiniGames& MiniGames() const { return _miniGames; }
+    /// Areas, shop upgrades and task rewards got, in time order.
+    const std::vector<SimPurchase>& NewThings() const { return _newThings; }
 
     /// A change to the city the model can rate: a station bought or at another level, or the effect
     /// of a shop upgrade.
@@ -178,6 +180,7 @@ private:
     std::optional<double> _tutorialEndedAt;
     double _nextTutorialAction = 0;
     std::optional<double> _taskPanelOpenedAt;
+    std::vector<SimPurchase> _newThings;
 };
 
 } // namespace civic::app

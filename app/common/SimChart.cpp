@@ -1,6 +1,7 @@
 #include "app/common/SimChart.hpp"
 
 #include "app/common/SimReport.hpp"
+#include "app/common/SimSvg.hpp"
 #include "game/economy/NumberFormatter.hpp"
 
 #include <fmt/format.h>
@@ -27,8 +28,6 @@ constexpr std::string_view UpgradeColor = "#c23b5a";
 constexpr double UpgradeTickHeight = 14;
 constexpr std::string_view GridColor = "#e4e4e4";
 constexpr std::string_view InkColor = "#222222";
-/// Runs up to this long are drawn in minutes, longer ones in hours.
-constexpr double MinutesAxisLimit = 2 * 3600;
 constexpr int MaxTimeTicks = 10;
 constexpr int MaxAmountTicks = 12;
 /// Rough width of one character of a 13 px label, for keeping zone labels apart.
@@ -36,45 +35,16 @@ constexpr double LabelCharWidth = 7.4;
 constexpr double LabelGap = 8;
 constexpr double LabelRowHeight = 18;
 
-std::string Escape(std::string_view text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-/// The smallest of 1, 2 and 5 times a power of ten that splits `span` into at most `maxTicks` steps.
-double NiceStep(double span, int maxTicks)
-{
-    const double raw = span / maxTicks;
-    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double factor : {1.0, 2.0, 5.0, 10.0})
-        if (factor * magnitude >= raw)
-            return factor * magnitude;
-    return 10 * magnitude;
-}
-
-std::string TimeLabel(double value)
-{
-    return std::fabs(value - std::round(value)) < 1e-9 ? fmt::format("{:.0f}", value) : fmt::format("{:g}", value);
-}
+using Svg = SimSvg;
 
 class Chart {
 public:
-    explicit Chart(const SimResult& result) : _result(result)
+    Chart(const SimResult& result, SimChart::Use use) : _result(result), _use(use)
     {
         _seconds = std::max(60.0, result.SimulatedSeconds);
         for (const auto& row : result.Timeline)
             _seconds = std::max(_seconds, row.Seconds);
-        _unit = _seconds <= MinutesAxisLimit ? 60.0 : 3600.0;
+        _unit = Svg::TimeUnit(_seconds);
         double largest = 10;
         for (const auto& row : result.Timeline)
             largest = std::max({largest, row.Cash, row.IncomePerMinute});
@@ -83,16 +53,17 @@ public:
 
     std::string Render()
     {
-        _out += fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{1}" viewBox="0 0 {0} {1}" )"
+        _out += fmt::format(R"(<svg {2}width="{0}" height="{1}" viewBox="0 0 {0} {1}" )"
                             R"(font-family="DejaVu Sans, Arial, sans-serif" font-size="14">)"
                             "\n",
-                            SimChart::Width, SimChart::Height);
+                            SimChart::Width, SimChart::Height,
+                            _use == SimChart::Use::File ? R"(xmlns="http://www.w3.org/2000/svg" )" : "");
         _out += fmt::format(R"(<rect width="{}" height="{}" fill="#ffffff"/>)"
                             "\n",
                             SimChart::Width, SimChart::Height);
         _out += fmt::format(R"(<text x="{}" y="36" font-size="20" font-weight="bold" fill="{}">)"
                             "Civic Idle simulator: {} strategy, seed {}, {} simulated</text>\n",
-                            Left, InkColor, Escape(_result.Strategy), _result.Seed,
+                            Left, InkColor, Svg::Escape(_result.Strategy), _result.Seed,
                             SimReport::Clock(_result.SimulatedSeconds));
         AmountAxis();
         TimeAxis();
@@ -141,7 +112,7 @@ private:
     void TimeAxis()
     {
         const double span = _seconds / _unit;
-        const double step = NiceStep(span, MaxTimeTicks);
+        const double step = Svg::NiceStep(span, MaxTimeTicks);
         for (double t = 0; t <= span + 1e-9; t += step) {
             const double x = X(t * _unit);
             _out += fmt::format(R"(<line x1="{0:.1f}" y1="{1}" x2="{0:.1f}" y2="{2}" stroke="{3}"/>)"
@@ -152,7 +123,7 @@ private:
                                 x, Top + PlotHeight, Top + PlotHeight + 6, InkColor);
             _out += fmt::format(R"(<text x="{:.1f}" y="{}" text-anchor="middle" fill="{}">{}</text>)"
                                 "\n",
-                                x, Top + PlotHeight + 24, InkColor, TimeLabel(t));
+                                x, Top + PlotHeight + 24, InkColor, Svg::TickLabel(t));
         }
         _out += fmt::format(R"(<text x="{}" y="{}" text-anchor="middle" fill="{}">Simulated time ({})</text>)"
                             "\n",
@@ -185,7 +156,7 @@ private:
             rowEnds[row] = start + width;
             _out += fmt::format(R"(<text x="{:.1f}" y="{:.1f}" font-size="13" fill="{}">{}</text>)"
                                 "\n",
-                                start, Top + 18 + static_cast<double>(row) * LabelRowHeight, MarkColor, Escape(label));
+                                start, Top + 18 + static_cast<double>(row) * LabelRowHeight, MarkColor, Svg::Escape(label));
         }
     }
 
@@ -209,7 +180,7 @@ private:
             const double start = x + 4 + width > Left + PlotWidth ? x - 4 - width : x + 4;
             _out += fmt::format(R"(<text x="{:.1f}" y="{:.1f}" font-size="13" fill="{}">{}</text>)"
                                 "\n",
-                                start, Top + PlotHeight - UpgradeTickHeight - 8, AreaColor, Escape(label));
+                                start, Top + PlotHeight - UpgradeTickHeight - 8, AreaColor, Svg::Escape(label));
         }
     }
 
@@ -250,6 +221,7 @@ private:
     }
 
     const SimResult& _result;
+    SimChart::Use _use;
     std::string _out;
     double _seconds = 60;
     double _unit = 60;
@@ -258,6 +230,6 @@ private:
 
 } // namespace
 
-std::string SimChart::ProgressSvg(const SimResult& result) { return Chart(result).Render(); }
+std::string SimChart::ProgressSvg(const SimResult& result, Use use) { return Chart(result, use).Render(); }
 
 } // namespace civic::app

@@ -16,7 +16,11 @@ public:
     static constexpr double Width = 1200;
     static constexpr double Height = 720;
 
-    static std::string ProgressSvg(const SimResult& result);
+    /// A file of its own declares the SVG namespace; a chart inside an HTML page needs none, so the
+    /// page names no address at all.
+    enum class Use { File, InsidePage };
+
+    static std::string ProgressSvg(const SimResult& result, Use use = Use::File);
 };
 
 } // namespace civic::app

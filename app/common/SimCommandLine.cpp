@@ -2,6 +2,7 @@
 
 #include "app/common/CommandLineChecks.hpp"
 #include "app/common/LogLevelOption.hpp"
+#include "app/common/SimHtmlReport.hpp"
 #include "app/common/SimReport.hpp"
 #include "app/common/Simulator.hpp"
 #include "engine/DataFolderLock.hpp"
@@ -117,7 +118,7 @@ int Simulate(const CommandLine& line)
             fmt::print(stderr, "error: cannot write the report to {}: {}\n", line.ReportFolder.string(), error);
             return SimCommandLine::ExitRuntimeError;
         }
-        fmt::print("Report: {} and {} in {}\n", SimReport::TimelineFile, SimReport::ChartFile,
+        fmt::print("Report: {}, {} and {} in {}\n", SimReport::TimelineFile, SimReport::ChartFile, SimHtmlReport::PageFile,
                    line.ReportFolder.string());
     }
     return SimCommandLine::ExitOk;
@@ -160,7 +161,7 @@ int SimCommandLine::Run(int argc, char** argv)
         ->type_name("MIN")
         ->check(CommandLineChecks::FiniteRange(0, MaxHours * 60))
         ->capture_default_str();
-    cli.add_option("--report", line.ReportFolder, "Write timeline.csv and progress.svg into DIR")->type_name("DIR");
+    cli.add_option("--report", line.ReportFolder, "Write timeline.csv, progress.svg and index.html into DIR")->type_name("DIR");
     LogLevelOption::Add(cli, line.LogLevel);
 
     try {

@@ -1,6 +1,7 @@
 #include "app/common/SimReport.hpp"
 
 #include "app/common/SimChart.hpp"
+#include "app/common/SimHtmlReport.hpp"
 #include "engine/Files.hpp"
 #include "game/economy/NumberFormatter.hpp"
 
@@ -101,7 +102,8 @@ std::string SimReport::TimelineCsv(const SimResult& result)
 bool SimReport::Write(const std::filesystem::path& folder, const SimResult& result, std::string* error)
 {
     return engine::ReplaceFile(folder / TimelineFile, TimelineCsv(result), error)
-        && engine::ReplaceFile(folder / ChartFile, SimChart::ProgressSvg(result), error);
+        && engine::ReplaceFile(folder / ChartFile, SimChart::ProgressSvg(result), error)
+        && engine::ReplaceFile(folder / SimHtmlReport::PageFile, SimHtmlReport::Page(result), error);
 }
 
 } // namespace civic::app

@@ -158,6 +158,9 @@ SimResult Simulator::Run()
     result.TrashContinues = games.TrashContinues();
     result.StarsWon = games.StarsWon();
     result.TrashCashWon = games.TrashCashWon();
+    result.NewThings.insert(result.NewThings.end(), bot.NewThings().begin(), bot.NewThings().end());
+    std::stable_sort(result.NewThings.begin(), result.NewThings.end(),
+                     [](const SimPurchase& a, const SimPurchase& b) { return a.Seconds < b.Seconds; });
 
     recorder.Detach();
     app.SendQuit();

@@ -45,6 +45,7 @@
 #include "game/scenes/GameScenes.hpp"
 #include "game/scenes/CashForTrashLayout.hpp"
 #include "game/scenes/CrateBoardLayout.hpp"
+#include "game/scenes/CityGrowthLayout.hpp"
 #include "game/scenes/GameplayHudLayout.hpp"
 #include "game/scenes/HiddenObjectsLayout.hpp"
 #include "game/scenes/GameplaySceneArt.hpp"
@@ -384,11 +385,16 @@ private:
             _zoneObjects.push_back(&object);
             _zones.push_back(&object.AddComponent<Zone>());
         }
+        _growthSpots = CityGrowthLayout::Spots(_city);
         BuildRoadSegments();
         BuildGround();
         BuildRoadArt();
         for (std::size_t i = 0; i < _city.Zones.size(); ++i)
             BuildZone(i);
+        std::vector<std::string> fractionOfZone;
+        for (const auto& zone : _city.Zones)
+            fractionOfZone.push_back(FractionId(zone.StationPlace.StationData->FractionConfig().get()));
+        CityGrowthLayout::BuildOpenedAreas(_app, _city, _areas, fractionOfZone);
     }
 
     void BuildRoadSegments()
@@ -477,7 +483,10 @@ private:
             roads.emplace_back(_segments[s]);
         zone.SetRoadSegments(std::move(roads));
 
-        zone.SetStationPlace(&BuildStationPlace(root, data.StationPlace));
+        StationPlace& station = BuildStationPlace(root, data.StationPlace);
+        zone.SetStationPlace(&station);
+        CityGrowthLayout::BuildZone(_app, root, _growthSpots[index], station,
+                                    FractionId(data.StationPlace.StationData->FractionConfig().get()));
         zone.SetUpgradesItemDataContainer(_content.FindUpgradesContainerOfZone(data.ZoneName));
 
         GameObject& locationsRoot = _app.CreateGameObject("Locations", &root);
@@ -798,6 +807,7 @@ private:
     std::vector<Zone*> _zones;
     std::vector<RoadSegment*> _segments;
     std::vector<Ref<Location>> _allLocations;
+    std::vector<std::vector<CityGrowthLayout::Spot>> _growthSpots;
 };
 
 } // namespace

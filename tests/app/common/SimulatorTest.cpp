@@ -1,6 +1,7 @@
 #include "support/ProcessRun.hpp"
 #include "support/TestApp.hpp"
 
+#include "app/common/SimHtmlReport.hpp"
 #include "app/common/SimReport.hpp"
 #include "app/common/Simulator.hpp"
 #include "engine/DataFolderLock.hpp"
@@ -250,6 +251,11 @@ TEST(CivicSim, WritesTheTimelineAndTheChart)
     EXPECT_EQ(chart->rfind("<svg ", 0), 0u);
     EXPECT_NE(chart->find("<polyline"), std::string::npos);
     EXPECT_NE(chart->find("</svg>"), std::string::npos);
+
+    const auto page = engine::ReadFile(report.Path() / app::SimHtmlReport::PageFile);
+    ASSERT_TRUE(page);
+    EXPECT_NE(page->find(">Wait between goals</text>"), std::string::npos);
+    EXPECT_NE(page->find(" station</title>"), std::string::npos) << "a wait ended by a station the tutorial's bot bought";
 }
 
 TEST(CivicSim, InvalidContentExitsWithCodeTwoAndNamesTheProblem)
