@@ -12,6 +12,7 @@
 #include "game/stations/StationData.hpp"
 #include "game/stations/StationPanelUI.hpp"
 #include "game/stations/StationPlace.hpp"
+#include "game/stations/StationSlotItem.hpp"
 
 #include <gtest/gtest.h>
 
@@ -145,4 +146,19 @@ TEST_F(StationPanelInWindow, PanelsOpenedCloseUpStandClearOfTheHud)
     ASSERT_TRUE(Panel().OnUpgradeButtonPressed());
     app->StepSeconds(0.4);
     test::KeepScreenshot(*app, "station-panel-star.png");
+}
+
+// For the eye: a payout at the default zoom, its amount on a pill over the slot and its coins on
+// their way to the cash counter.
+TEST_F(StationPanelInWindow, APayoutShowsItsAmountAndSendsCoinsToTheCounter)
+{
+    game::StationPlace& station = StationOf("police_1");
+    game::WorldData& world = *Gameplay().MainWorldData();
+    world.OrthographicSize = content->City.Camera.OrthographicSize;
+    world.TravelCameraPosition.x = 0;
+    world.TravelCameraPosition.y = station.GetTransform().Position().y;
+    app->StepFrames(3);
+    station.StationSlotItem().front()->OnCarUnloaded();
+    app->StepSeconds(0.55);
+    test::KeepScreenshot(*app, "payout.png");
 }
