@@ -757,53 +757,58 @@ UPGRADE_KINDS = {
 }
 UPGRADE_ICONS = {"loading": "upgrade_loading", "detect": "upgrade_detect", "revenue": "upgrade_revenue"}
 
+# Each offer is told apart in the shop by its name, icon and description alone, so each has its own
+# (the loader refuses repeats): the description says what the upgrade does and where, the icon is the
+# kind's picture with the zone's badge (tools/art-gen), and no zone sells two offers of one kind.
 UPGRADES = {
     "Old Town": [
         ("faster_trucks", "speed", 0.25, 30, "Faster trucks", "Recycling trucks of Old Town drive 25% faster"),
-        ("quick_loaders", "loading", 0.5, 120, "Quick loaders", "Cars at every station load 50% faster"),
-        ("neighbourhood_watch", "detect", 0.25, 350, "Street watch", "New problems show up 25% more often"),
-        ("deposit_refund", "revenue", 0.1, 900, "Deposit refund", "Every payout in the city is 10% bigger"),
+        ("quick_loaders", "loading", 0.5, 120, "Quick loaders", "Crews at every station load 50% faster"),
+        ("neighbourhood_watch", "detect", 0.25, 350, "Street watch", "Neighbours report 25% more problems citywide"),
+        ("deposit_refund", "revenue", 0.1, 900, "Deposit refund", "Bottle deposits: +10% on every payout in the city"),
     ],
     "Market Square": [
         ("faster_patrols", "speed", 0.25, 500, "Faster patrols", "Police cars of Market Square drive 25% faster"),
-        ("radio_dispatch", "detect", 0.25, 1.5e3, "Radio dispatch", "New problems show up 25% more often"),
-        ("bigger_fines", "revenue", 0.1, 4e3, "Bigger fines", "Every payout in the city is 10% bigger"),
+        ("radio_dispatch", "detect", 0.25, 1.5e3, "Radio dispatch", "Police radio finds 25% more problems citywide"),
+        ("bigger_fines", "revenue", 0.1, 4e3, "Bigger fines", "Fines add 10% to every payout in the city"),
     ],
     "Riverside": [
         ("faster_engines", "speed", 0.25, 6e3, "Speedy engines", "Fire engines of Riverside drive 25% faster"),
-        ("hydrant_map", "loading", 0.5, 20e3, "Hydrant map", "Cars at every station load 50% faster"),
-        ("turbo_engines", "speed", 0.5, 60e3, "Turbo engines", "Fire engines of Riverside drive 50% faster"),
+        ("hydrant_map", "loading", 0.5, 20e3, "Hydrant map", "Hydrant maps: every crew in the city loads 50% faster"),
+        ("fire_insurance", "revenue", 0.1, 60e3, "Fire insurance", "Insured homes pay 10% more for every job in town"),
     ],
     "Hospital Hill": [
         ("faster_ambulances", "speed", 0.25, 80e3, "Faster ambulances",
          "Ambulances of Hospital Hill drive 25% faster"),
-        ("emergency_hotline", "detect", 0.25, 250e3, "Emergency hotline", "New problems show up 25% more often"),
-        ("health_insurance", "revenue", 0.15, 800e3, "Health insurance", "Every payout in the city is 15% bigger"),
+        ("emergency_hotline", "detect", 0.25, 250e3, "Emergency hotline",
+         "A hotline brings in 25% more problems citywide"),
+        ("health_insurance", "revenue", 0.15, 800e3, "Health insurance",
+         "Health insurance: every job in the city pays 15% more"),
     ],
     "Garden District": [
         ("faster_sweepers", "speed", 0.25, 16e6, "Faster sweepers", "Sweepers of Garden District drive 25% faster"),
-        ("night_shift", "loading", 0.5, 48e6, "Night shift", "Cars at every station load 50% faster"),
-        ("tidy_city_award", "revenue", 0.15, 120e6, "Tidy city award", "Every payout in the city is 15% bigger"),
+        ("night_shift", "loading", 0.5, 48e6, "Night shift", "Night shifts: crews citywide load 50% faster"),
+        ("tidy_city_award", "revenue", 0.15, 120e6, "Tidy city award", "A tidy city award lifts every payout by 15%"),
     ],
     "Mill Quarter": [
         ("express_trucks", "speed", 0.25, 1e9, "Express trucks", "Recycling trucks of Mill Quarter drive 25% faster"),
-        ("sorting_robots", "loading", 0.5, 3e9, "Sorting robots", "Cars at every station load 50% faster"),
-        ("street_sensors", "detect", 0.25, 8e9, "Street sensors", "New problems show up 25% more often"),
+        ("sorting_robots", "loading", 0.5, 3e9, "Sorting robots", "Robots help every crew in the city load 50% faster"),
+        ("street_sensors", "detect", 0.25, 8e9, "Street sensors", "Sensors spot 25% more problems in every zone"),
     ],
     "Harbor": [
         ("faster_vans", "speed", 0.25, 50e9, "Faster vans", "Utility vans of Harbor drive 25% faster"),
-        ("smart_grid", "detect", 0.25, 160e9, "Smart grid", "New problems show up 25% more often"),
-        ("harbor_tolls", "revenue", 0.2, 400e9, "Harbor tolls", "Every payout in the city is 20% bigger"),
+        ("smart_grid", "detect", 0.25, 160e9, "Smart grid", "The smart grid reports 25% more faults citywide"),
+        ("harbor_tolls", "revenue", 0.2, 400e9, "Harbor tolls", "Harbor tolls raise every payout in the city by 20%"),
     ],
     "Uptown": [
         ("interceptors", "speed", 0.25, 3e12, "Interceptors", "Police cars of Uptown drive 25% faster"),
-        ("dispatch_centre", "loading", 0.5, 9e12, "Dispatch centre", "Cars at every station load 50% faster"),
-        ("city_hall_grant", "revenue", 0.2, 24e12, "City hall grant", "Every payout in the city is 20% bigger"),
+        ("dispatch_centre", "loading", 0.5, 9e12, "Dispatch centre", "A dispatch centre makes every crew load 50% faster"),
+        ("city_hall_grant", "revenue", 0.2, 24e12, "City hall grant", "A city hall grant: every job pays 20% more"),
     ],
     "Skyline Heights": [
         ("fire_drones", "speed", 0.3, 240e12, "Fire drones", "Fire engines of Skyline Heights drive 30% faster"),
-        ("skyline_lookout", "detect", 0.3, 800e12, "Skyline lookout", "New problems show up 30% more often"),
-        ("golden_skyline", "revenue", 0.25, 2e15, "Golden skyline", "Every payout in the city is 25% bigger"),
+        ("skyline_lookout", "detect", 0.3, 800e12, "Skyline lookout", "Lookouts spot 30% more problems across the city"),
+        ("golden_skyline", "revenue", 0.25, 2e15, "Golden skyline", "The golden skyline lifts every payout by 25%"),
     ],
 }
 
@@ -823,8 +828,7 @@ def build_upgrades():
             full_id = f"{zid}/{uid}"
             kind_name, field = UPGRADE_KINDS[kind]
             upgrade = {"id": full_id, "guid": guid("upgrade", full_id), "kind": kind_name, "name": title,
-                       "icon": UPGRADE_ICONS.get(kind, f"upgrade_speed_{station['fraction']}"),
-                       "description": description}
+                       "icon": f"upgrade_{zid}_{kind}", "description": description}
             if kind == "speed":
                 upgrade["fraction"] = station["fraction"]
                 upgrade["stationIndex"] = station["index"]
