@@ -225,8 +225,13 @@ void SimBot::Decide(double now)
         // A copy: a claimed row leaves the list when its animation ends, never inside Claim.
         const auto rows = tasks->TaskItemUIs();
         for (const auto& row : rows)
-            if (row && row->Task() && row->Task()->IsCompleted() && !row->IsClaimed() && row->Claim())
-                ++_tasksClaimed;
+            if (row && row->Task() && row->Task()->IsCompleted() && !row->IsClaimed()) {
+                const std::string name = row->Task()->Name();
+                if (row->Claim()) {
+                    ++_tasksClaimed;
+                    _newThings.push_back({SimPurchase::Kind::TaskReward, now, "the reward of \"" + name + "\""});
+                }
+            }
     }
 
     for (StationPlace* station : Stations()) {
@@ -246,6 +251,7 @@ void SimBot::Decide(double now)
         if (gameplay->City().BuyUpgrade(*offer.Upgrade)) {
             ++_upgradeItemsBought;
             _marked.push_back({SimPurchase::Kind::ShopUpgrade, now, name});
+            _newThings.push_back({SimPurchase::Kind::ShopUpgrade, now, "the shop's " + name});
         }
         return;
     }
@@ -270,6 +276,7 @@ bool SimBot::TakeArea(double now, double cash)
         if (placement->TryBuy()) {
             ++_areasBought;
             _marked.push_back({SimPurchase::Kind::Area, now, placement->GetGameObject().Name()});
+            _newThings.push_back({SimPurchase::Kind::Area, now, "the " + placement->GetGameObject().Name()});
             return true;
         }
         const bool offered = placement->Button() && placement->Button()->GetGameObject().ActiveInHierarchy();

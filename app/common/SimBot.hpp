@@ -78,6 +78,8 @@ public:
     int UpgradeItemsBought() const { return _upgradeItemsBought; }
     /// Areas and shop upgrades bought, in time order.
     const std::vector<SimPurchase>& Marked() const { return _marked; }
+    /// Areas, shop upgrades and task rewards got, in time order.
+    const std::vector<SimPurchase>& NewThings() const { return _newThings; }
 
     /// A change to the city the model can rate: a station bought or at another level, or the effect
     /// of a shop upgrade.
@@ -142,6 +144,7 @@ private:
     int _areasBought = 0;
     int _upgradeItemsBought = 0;
     std::vector<SimPurchase> _marked;
+    std::vector<SimPurchase> _newThings;
 };
 
 } // namespace civic::app

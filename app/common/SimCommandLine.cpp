@@ -117,7 +117,7 @@ int Simulate(const CommandLine& line)
             fmt::print(stderr, "error: cannot write the report to {}: {}\n", line.ReportFolder.string(), error);
             return SimCommandLine::ExitRuntimeError;
         }
-        fmt::print("Report: {} and {} in {}\n", SimReport::TimelineFile, SimReport::ChartFile,
+        fmt::print("Report: {}, {} and {} in {}\n", SimReport::TimelineFile, SimReport::NewThingsFile, SimReport::ChartFile,
                    line.ReportFolder.string());
     }
     return SimCommandLine::ExitOk;

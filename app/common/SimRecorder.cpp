@@ -2,7 +2,10 @@
 
 #include "game/gameplay/GameplayManager.hpp"
 #include "game/city/Zone.hpp"
+#include "game/stations/StationPlace.hpp"
 #include "kit/EventManager.hpp"
+
+#include <fmt/format.h>
 
 #include <cmath>
 
@@ -13,6 +16,8 @@ using game::GameplayManager;
 using kit::GameEvents::LocationProblemAppear;
 using kit::GameEvents::LocationProblemDisappear;
 using kit::GameEvents::LocationProblemResolved;
+using kit::GameEvents::StationBought;
+using kit::GameEvents::StationUpgraded;
 using kit::GameEvents::ZoneUnlocked;
 
 GameplayManager* Gameplay() { return GameplayManager::HasInstance() ? GameplayManager::Instance() : nullptr; }
@@ -31,8 +36,11 @@ void SimRecorder::Attach(double now)
     _nextSample = (std::floor(now / SampleInterval + 1e-9) + 1) * SampleInterval;
     _lastCash = gameplay->CurrencyAmount();
     _earnedHistory.emplace_back(now, 0.0);
-    for (const auto& zone : gameplay->Zones())
+    for (const auto& zone : gameplay->Zones()) {
         _unlockedAt.push_back(zone && zone->IsUnlocked() ? std::optional<double>(0.0) : std::nullopt);
+        if (const game::StationPlace* station = zone ? zone->StationPlace() : nullptr)
+            _stars[station] = station->StarsAcquired();
+    }
 
     gameplay->CashChanged() += engine::Delegate<void(double)>(this, &SimRecorder::OnCashChanged);
     auto* bus = kit::EventManager::Instance();
@@ -40,6 +48,8 @@ void SimRecorder::Attach(double now)
     bus->AddListener<LocationProblemResolved>({this, &SimRecorder::OnResolved});
     bus->AddListener<LocationProblemDisappear>({this, &SimRecorder::OnTimedOut});
     bus->AddListener<ZoneUnlocked>({this, &SimRecorder::OnZoneUnlocked});
+    bus->AddListener<StationBought>({this, &SimRecorder::OnStationBought});
+    bus->AddListener<StationUpgraded>({this, &SimRecorder::OnStationUpgraded});
 }
 
 void SimRecorder::Detach()
@@ -53,6 +63,36 @@ void SimRecorder::Detach()
     kit::EventManager::RemoveListenerIfAlive<LocationProblemResolved>({this, &SimRecorder::OnResolved});
     kit::EventManager::RemoveListenerIfAlive<LocationProblemDisappear>({this, &SimRecorder::OnTimedOut});
     kit::EventManager::RemoveListenerIfAlive<ZoneUnlocked>({this, &SimRecorder::OnZoneUnlocked});
+    kit::EventManager::RemoveListenerIfAlive<StationBought>({this, &SimRecorder::OnStationBought});
+    kit::EventManager::RemoveListenerIfAlive<StationUpgraded>({this, &SimRecorder::OnStationUpgraded});
+}
+
+std::string SimRecorder::ZoneNameOf(const game::StationPlace* station) const
+{
+    if (auto* gameplay = Gameplay())
+        for (const auto& zone : gameplay->Zones())
+            if (zone && zone->StationPlace() == station)
+                return zone->ZoneName();
+    return {};
+}
+
+void SimRecorder::OnStationBought(const StationBought& e)
+{
+    if (const game::StationPlace* station = e.StationPlace.Get())
+        _newThings.push_back({SimPurchase::Kind::Station, _now, "the " + ZoneNameOf(station) + " station"});
+}
+
+void SimRecorder::OnStationUpgraded(const StationUpgraded& e)
+{
+    const game::StationPlace* station = e.StationPlace.Get();
+    if (!station)
+        return;
+    int& stars = _stars[station];
+    if (station->StarsAcquired() > stars)
+        _newThings.push_back({SimPurchase::Kind::Star, _now,
+                              fmt::format("star {} of {} (level {})", station->StarsAcquired(), ZoneNameOf(station),
+                                          station->CurrentLevel())});
+    stars = station->StarsAcquired();
 }
 
 void SimRecorder::OnCashChanged(double amount)
@@ -134,6 +174,7 @@ void SimRecorder::Fill(SimResult& result, double now) const
     result.Resolved = _resolved;
     result.TimedOut = _timedOut;
     result.Timeline = _timeline;
+    result.NewThings.insert(result.NewThings.end(), _newThings.begin(), _newThings.end());
     result.Zones.clear();
     if (auto* gameplay = Gameplay()) {
         const auto& zones = gameplay->Zones();

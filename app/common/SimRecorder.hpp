@@ -4,12 +4,19 @@
 #include "kit/GameEvents.hpp"
 
 #include <deque>
+#include <map>
+#include <string>
 #include <utility>
+
+namespace civic::game {
+class StationPlace;
+}
 
 namespace civic::app {
 
 /// Watches a running gameplay scene for the simulator: the cash earned (every rise of the cash
-/// wallet), the problems that appear, are resolved and time out, and when each zone unlocks; and
+/// wallet), the problems that appear, are resolved and time out, when each zone unlocks and each
+/// station is bought or earns a star; and
 /// samples the timeline once a simulated minute. Attach it once the gameplay manager's start sequence
 /// has run, so that restoring the saved cash does not count as earnings. Detaches on destruction.
 class SimRecorder {
@@ -41,6 +48,10 @@ private:
     void OnResolved(const kit::GameEvents::LocationProblemResolved& e);
     void OnTimedOut(const kit::GameEvents::LocationProblemDisappear& e);
     void OnZoneUnlocked(const kit::GameEvents::ZoneUnlocked& e);
+    void OnStationBought(const kit::GameEvents::StationBought& e);
+    void OnStationUpgraded(const kit::GameEvents::StationUpgraded& e);
+    /// The zone a station stands in, for the names of the new things.
+    std::string ZoneNameOf(const game::StationPlace* station) const;
     void Sample(double now);
 
     bool _attached = false;
@@ -57,6 +68,10 @@ private:
     /// (seconds, cash earned by then), one per minute, kept for the income window.
     std::deque<std::pair<double, double>> _earnedHistory;
     std::vector<SimTimelineRow> _timeline;
+    /// Stations bought and stars earned, in time order.
+    std::vector<SimPurchase> _newThings;
+    /// Stars earned so far, per station.
+    std::map<const game::StationPlace*, int> _stars;
 };
 
 } // namespace civic::app

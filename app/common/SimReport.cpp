@@ -30,6 +30,33 @@ std::string SimReport::Clock(double seconds)
     return fmt::format("{:02}:{:02}:{:02}", whole / 3600, whole / 60 % 60, whole % 60);
 }
 
+SimWait SimReport::LongestWait(const SimResult& result, double untilSeconds)
+{
+    const double end = std::min(untilSeconds, result.SimulatedSeconds);
+    SimWait longest{0, 0, {}};
+    double from = 0;
+    for (const auto& thing : result.NewThings) {
+        if (thing.Seconds > end)
+            break;
+        if (thing.Seconds - from > longest.Seconds())
+            longest = {from, thing.Seconds, thing.Name};
+        from = thing.Seconds;
+    }
+    if (end - from > longest.Seconds())
+        longest = {from, end, {}};
+    return longest;
+}
+
+namespace {
+
+std::string WaitText(const SimWait& wait)
+{
+    return fmt::format("{} (from {} to {}{})", SimReport::Clock(wait.Seconds()), SimReport::Clock(wait.From),
+                       SimReport::Clock(wait.To), wait.EndedBy.empty() ? ", nothing came" : ", then " + wait.EndedBy);
+}
+
+} // namespace
+
 std::string SimReport::Summary(const SimResult& result)
 {
     const std::size_t width = NameWidth(result);
@@ -63,6 +90,11 @@ std::string SimReport::Summary(const SimResult& result)
                        result.BoxesOpened);
     out += fmt::format("Shop: {} upgrades bought; areas: {} bought; tasks: {} claimed\n", result.UpgradeItemsBought,
                        result.AreasBought, result.TasksClaimed);
+    out += fmt::format("New things got: {}; longest wait for the next: {}\n", result.NewThings.size(),
+                       WaitText(LongestWait(result, result.SimulatedSeconds)));
+    if (result.SimulatedSeconds > EarlyWindowSeconds)
+        out += fmt::format("  in the first {} hours: {}\n", EarlyWindowSeconds / 3600,
+                           WaitText(LongestWait(result, EarlyWindowSeconds)));
     if (result.Breaks > 0)
         out += fmt::format("Breaks: {}; welcome-back offers claimed: {} ({} cash)\n", result.Breaks,
                            result.OfflineClaims, game::NumberFormatter::StringFormat(result.OfflineEarned));
@@ -81,9 +113,23 @@ std::string SimReport::TimelineCsv(const SimResult& result)
     return out;
 }
 
+std::string SimReport::NewThingsCsv(const SimResult& result)
+{
+    static constexpr const char* Kinds[] = {"area", "shop upgrade", "station", "star", "task reward"};
+    std::string out = "time,seconds,kind,what\n";
+    for (const auto& thing : result.NewThings) {
+        std::string what = thing.Name;
+        std::replace(what.begin(), what.end(), '"', '\'');
+        out += fmt::format("{},{:.0f},{},\"{}\"\n", Clock(thing.Seconds), thing.Seconds,
+                           Kinds[static_cast<int>(thing.What)], what);
+    }
+    return out;
+}
+
 bool SimReport::Write(const std::filesystem::path& folder, const SimResult& result, std::string* error)
 {
     return engine::ReplaceFile(folder / TimelineFile, TimelineCsv(result), error)
+        && engine::ReplaceFile(folder / NewThingsFile, NewThingsCsv(result), error)
         && engine::ReplaceFile(folder / ChartFile, SimChart::ProgressSvg(result), error);
 }
 

@@ -36,12 +36,23 @@ struct SimZoneRow {
     std::optional<double> UnlockedAt;
 };
 
-/// A purchase the chart marks: an area, or an upgrade of the shop.
+/// Something new the player got: an area, a shop upgrade, a station, a level that earned a star, or
+/// a task's reward. The chart marks the areas and the shop upgrades.
 struct SimPurchase {
-    enum class Kind { Area, ShopUpgrade };
+    enum class Kind { Area, ShopUpgrade, Station, Star, TaskReward };
     Kind What = Kind::Area;
     double Seconds = 0;
     std::string Name;
+};
+
+/// The longest stretch of a run with nothing new to get, from the start or from one new thing to
+/// the next (or to the end of the window looked at, when nothing came).
+struct SimWait {
+    double From = 0;
+    double To = 0;
+    /// What ended it; "" when the window ended first.
+    std::string EndedBy;
+    double Seconds() const { return To - From; }
 };
 
 /// What one simulator run found. Everything but the two wall-clock figures depends only on the
@@ -75,6 +86,8 @@ struct SimResult {
     int TasksClaimed = 0;
     /// Areas and shop upgrades bought, in time order.
     std::vector<SimPurchase> Marked;
+    /// Every new thing the player got, in time order.
+    std::vector<SimPurchase> NewThings;
     int Warnings = 0;
     int Errors = 0;
     std::vector<SimTimelineRow> Timeline;

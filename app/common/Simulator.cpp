@@ -142,6 +142,9 @@ SimResult Simulator::Run()
     result.AreasBought = bot.AreasBought();
     result.UpgradeItemsBought = bot.UpgradeItemsBought();
     result.Marked = bot.Marked();
+    result.NewThings.insert(result.NewThings.end(), bot.NewThings().begin(), bot.NewThings().end());
+    std::stable_sort(result.NewThings.begin(), result.NewThings.end(),
+                     [](const SimPurchase& a, const SimPurchase& b) { return a.Seconds < b.Seconds; });
 
     recorder.Detach();
     app.SendQuit();
