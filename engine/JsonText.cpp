@@ -48,20 +48,10 @@ std::optional<nlohmann::json> JsonText::Parse(std::string_view text, std::string
                             MaxDepth);
         return std::nullopt;
     }
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        // nlohmann writes "[json.exception.parse_error.101] parse error at line 3, column 5: reason"; the
-        // position and reason are what a reader needs.
-        std::string_view message = e.what();
-        constexpr std::string_view Marker = "parse error at ";
-        if (auto at = message.find(Marker); at != std::string_view::npos)
-            message.remove_prefix(at + Marker.size());
-        else if (auto bracket = message.find("] "); bracket != std::string_view::npos)
-            message.remove_prefix(bracket + 2);
-        error = std::string(message);
-        return std::nullopt;
-    }
+    auto read = JsonReader::Read(text);
+    if (!read.Document)
+        error = read.Problems.empty() ? "unreadable" : read.Problems.front();
+    return std::move(read.Document);
 }
 
 } // namespace civic::engine

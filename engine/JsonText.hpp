@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/JsonReader.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -9,7 +11,8 @@
 
 namespace civic::engine {
 
-/// Reading JSON text (design data, saved documents) into a document, without exceptions.
+/// Reading JSON text (design data, saved documents) into a document, without exceptions, where one
+/// reason is enough: the strict reading of `JsonReader` (the content loader lists all its problems).
 class JsonText {
 public:
     JsonText() = delete;
@@ -17,9 +20,10 @@ public:
     /// Deepest nesting of arrays and objects accepted. Far beyond any real file; what matters is that text
     /// nested deeper is refused before the parser builds it: ten million "[" would cost hundreds of
     /// megabytes as a document before its error was found.
-    static constexpr int MaxDepth = 256;
+    static constexpr int MaxDepth = JsonReader::MaxDepth;
 
-    /// The document, or nothing with the reason in `error` as "line L, column C: what is wrong".
+    /// The document, or nothing with the first reason `JsonReader` gives in `error` ("line L, column C:
+    /// what is wrong").
     static std::optional<nlohmann::json> Parse(std::string_view text, std::string& error);
 
     /// Offset of the first "[" or "{" that opens level `limit` + 1, outside strings; nothing when the text

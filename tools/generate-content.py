@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the default city's design data: content/fractions.json, content/abilities.json,
-content/stations.json, content/city.json, content/tasks.json and content/upgrades.json, and its sounds
-and films: content/audio.json and content/videos.json.
+content/stations.json, content/city.json, content/tasks.json and content/upgrades.json, its sounds
+and films: content/audio.json and content/videos.json, what the mayor says in the first-launch
+tutorial: content/tutorial.json, and its mini-games: content/hiddenobjects.json and
+content/cashfortrash.json.
 
 The output is deterministic: identifiers are name-based UUIDs (version 5) of the asset's kind and
 stable id, so re-running the script never changes a GUID that players' saves are keyed by. Never
@@ -371,13 +373,7 @@ def build_zone(k, name, station, area, nodes, zone_count):
         "problemDuration": PROBLEM_DURATION,
     } for n, (_, stop, house) in enumerate(chosen)]
 
-    hidden = []
-    for bi, bj in ((0, 4 * k), (3, 4 * k), (0, 4 * k + 2), (3, 4 * k + 2)):
-        if (bi, bj) == (block_i, block_j):
-            continue
-        hidden.append([round(X0 + ROW_STEP * bi + block_width / 2 + rnd.uniform(-0.6, 0.6), 3),
-                       round(ROW_HEIGHT * bj + 2.5 + rnd.uniform(-0.5, 0.5), 3)])
-    hidden.append([6.2 if k % 2 == 0 else -6.2, round(ZONE_HEIGHT * k + 5.0, 3)])
+    hidden = hiding_places(k, (block_i, block_j), rnd)
 
     zone = {
         "name": name,
@@ -396,6 +392,36 @@ def build_zone(k, name, station, area, nodes, zone_count):
     }
     assert all(loc["carStopPoint"] in zone_positions.values() for loc in locations)
     return zone
+
+
+# The hidden-objects event puts one object on every hiding place of the unlocked zones. A block's
+# free middle (clear of the houses along its streets and avenues) takes one or two, the grass strips
+# outside the avenues (x = +-6.2, beyond the outer houses) one or two more. The first zone needs
+# enough for the tutorial board (a kind three times among the four kinds one zone draws: 9), the
+# first two together enough for a board over seven kinds (15); the content check refuses fewer.
+HIDING_PLACES_PER_ZONE = [10, 5, 4, 4, 4, 4, 4, 4, 4]
+BLOCK_SPOTS = [(-0.45, -0.35), (0.45, 0.45)]  # two spots of a block's middle, from its centre
+EDGE_X = 6.2
+
+
+def hiding_places(k, station_block_at, rnd):
+    """Zone k's hiding places: block middles first (the station's block has none), then the edges."""
+    count = HIDING_PLACES_PER_ZONE[k]
+    blocks = [b for b in ((0, 4 * k), (3, 4 * k), (0, 4 * k + 2), (3, 4 * k + 2)) if b != station_block_at]
+    per_block = 2 if count > len(blocks) + 2 else 1
+    places = []
+    for spot in BLOCK_SPOTS[:per_block] if per_block == 2 else [(0.0, 0.0)]:
+        for bi, bj in blocks:
+            cx = X0 + ROW_STEP * bi + ROW_STEP * 1.5 + spot[0] + rnd.uniform(-0.25, 0.25)
+            cy = ROW_HEIGHT * bj + 2.6 + spot[1] + rnd.uniform(-0.2, 0.2)
+            places.append([round(cx, 3), round(cy, 3)])
+    edges = [(EDGE_X if (k + n) % 2 == 0 else -EDGE_X, ZONE_HEIGHT * k + (3.0 if n < 2 else 7.5)) for n in range(4)]
+    for x, y in edges:
+        if len(places) >= count:
+            break
+        places.append([x, round(y + rnd.uniform(-0.5, 0.5), 3)])
+    assert len(places) == count, f"zone {k}: {len(places)} hiding places for {count}"
+    return places
 
 
 def camera_limit(top):
@@ -631,6 +657,20 @@ SOUNDS = [
      [tone(0, 0.12, None, "noise", gain=0.35, attack=0.01, decay=0.1, sustain=0.0, release=0.05)]
      + [tone(round(0.08 + 0.07 * i, 2), 0.3 if i < 3 else 0.6, p, "triangle", gain=0.7, attack=0.004, decay=0.18, sustain=0.35,
              release=0.3) for i, p in enumerate(["C5", "E5", "G5", "C6"])]),
+    # The hidden-objects event: a bright call as it starts, a pick-up blip per copy, a shimmer for the
+    # hint, a rising sweep for the magnet, a win arpeggio and a falling "too late".
+    ("ho_start", 0.5, [tone(0.09 * i, 0.12, p, "square", gain=0.6, attack=0.004, decay=0.08, sustain=0.4, release=0.1)
+                       for i, p in enumerate(["G5", "C6", "E6"])]),
+    ("ho_claim", 0.5, [tone(0, 0.12, "C6", "triangle", slide="G6", attack=0.002, decay=0.1, sustain=0.2,
+                            release=0.08)]),
+    ("ho_hint", 0.4, [tone(0.05 * i, 0.3, p, "sine", gain=0.6, attack=0.01, decay=0.2, sustain=0.3, release=0.25)
+                      for i, p in enumerate(["E6", "B6", "E7"])]),
+    ("ho_magnet", 0.45, [tone(0, 0.6, "C4", "saw", slide="C6", gain=0.5, attack=0.02, decay=0.3, sustain=0.5,
+                              release=0.2)]),
+    ("ho_success", 0.5, [tone(0.1 * i, 0.14 if i < 4 else 0.7, p, "square", gain=0.6, attack=0.004, decay=0.1,
+                              sustain=0.5, release=0.3) for i, p in enumerate(["C5", "E5", "G5", "C6", "E6"])]),
+    ("ho_fail", 0.5, [tone(0.22 * i, 0.3, p, "triangle", attack=0.01, decay=0.2, sustain=0.5, release=0.2)
+                      for i, p in enumerate(["G4", "E4", "C4"])]),
     ("unlock_fanfare", 0.5,
      [tone(0.12 * i, 0.1 if i < 3 else 0.9, p, "square", gain=0.6, attack=0.005, decay=0.1, sustain=0.5,
            release=0.3) for i, p in enumerate(["C5", "E5", "G5", "C6"])]
@@ -1040,6 +1080,57 @@ def report(hours):
     print(f"cash after {hours} h: {cash:.3g}")
 
 
+# --- Mini-games -----------------------------------------------------------------------------------
+
+# The hidden-objects event: every kind the game knows, with its picture and a readable name (the
+# enumeration's own names are the game's and stay as they are).
+HIDDEN_OBJECT_KINDS = [
+    ("Pizza", "ho_pizza", "Pizza slice"), ("Ball", "ho_ball", "Football"), ("Dog", "ho_dog", "Dog"),
+    ("Flowerpot", "ho_flowerpot", "Flowerpot"), ("Granny", "ho_granny", "Granny"), ("Hobo", "ho_hobo", "Bearded man"),
+    ("PalmTree", "ho_palm_tree", "Palm tree"), ("Police", "ho_police", "Police officer"),
+    ("Suitcase", "ho_suitcase", "Suitcase"), ("Shoes", "ho_shoes", "Trainers"), ("Flower", "ho_flower", "Daisy"),
+    ("Hat", "ho_hat", "Top hat"), ("Duck", "ho_duck", "Rubber duck"), ("Cat", "ho_cat", "Ginger cat"),
+    ("Ball2", "ho_ball2", "Basketball"), ("Belka", "ho_belka", "Squirrel"), ("Bird", "ho_bird", "Bluebird"),
+    ("Bird2", "ho_bird2", "Parrot"), ("Bottle", "ho_bottle", "Glass bottle"), ("Cake", "ho_cake", "Slice of cake"),
+    ("Cake2", "ho_cake2", "Cupcake"), ("Can2", "ho_can2", "Soda can"), ("Cat2", "ho_cat2", "Black cat"),
+    ("Colo", "ho_colo", "Cola cup"), ("GreenApple", "ho_green_apple", "Green apple"), ("Hat2", "ho_hat2", "Cap"),
+    ("IceCream", "ho_ice_cream", "Ice-cream cone"), ("IceaCream2", "ho_ice_cream2", "Ice lolly"),
+    ("Leaf", "ho_leaf", "Green leaf"), ("Leave", "ho_leave", "Maple leaf"), ("Macaroon", "ho_macaroon", "Macaron"),
+    ("Rat", "ho_rat", "Rat"), ("RedApple", "ho_red_apple", "Red apple"), ("Scuns", "ho_scuns", "Skunk"),
+    ("Shoe2", "ho_shoe2", "High heel"), ("Shoe3", "ho_shoe3", "Rain boot"), ("Turle", "ho_turle", "Turtle"),
+    ("Wrap", "ho_wrap", "Wrapped sweet"),
+]
+# An event every eight minutes of play with the map free, 90 s on its clock (three copies in the
+# first zone, up to seven over the whole city), the first one two minutes into a launch.
+HIDDEN_OBJECTS_EVENT = {"eventInterval": 480.0, "eventDuration": 90.0, "firstEventDelay": 120.0}
+
+# Cash for trash: the three reward kinds, four items (one per kind and the extra slot), a run every
+# ten minutes (the first a minute after the button shows), and the fixed price of a continue.
+CASH_FOR_TRASH = {
+    "rewards": [("Cash", "icon_cash"), ("Gems", "icon_gem"), ("Stars", "icon_star")],
+    "items": ["trash_bag", "trash_can", "trash_box", "trash_bin"],
+    "wrongIcon": "trash_wrong",
+    "cooldown": 600.0,
+    "firstCooldown": 60.0,
+    "shakeDelay": 3.0,
+    "continueCost": 10,
+}
+
+
+def build_hidden_objects():
+    return {
+        "version": 1,
+        **HIDDEN_OBJECTS_EVENT,
+        "kinds": [{"name": name, "art": art, "title": title} for name, art, title in HIDDEN_OBJECT_KINDS],
+    }
+
+
+def build_cash_for_trash():
+    table = dict(CASH_FOR_TRASH)
+    table["rewards"] = [{"name": name, "icon": icon} for name, icon in CASH_FOR_TRASH["rewards"]]
+    return {"version": 1, **table}
+
+
 # How many lines of difference --check shows per file; the rest is counted.
 DIFF_LINES_SHOWN = 12
 
@@ -1062,6 +1153,21 @@ def drift(name, path, text):
     return "\n".join([summary] + ["    " + line for line in shown])
 
 
+# What the mayor says in each step of the first-launch tutorial: one or two short lines each (at
+# most 80 characters), read over the city at 540 x 960.
+MAYOR_SPEECH = [
+    "Welcome to our city! Tap the recycling plot to build our first station.",
+    "Cash is rolling in! Tap the station again to see how it grows.",
+    "Let's spend it well. Open the shop and buy an upgrade.",
+    "The city needs the police! Tap their plot to build a station.",
+    "Tasks pay gems. Open your task list to see what comes next!",
+]
+
+
+def build_tutorial():
+    return {"version": 1, "mayor": [{"sprite": "mayor", "speech": speech} for speech in MAYOR_SPEECH]}
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--check", action="store_true", help="compare instead of writing")
@@ -1081,6 +1187,9 @@ def main():
         "upgrades.json": dump(build_upgrades()),
         "audio.json": dump(build_audio()),
         "videos.json": dump(build_videos()),
+        "tutorial.json": dump(build_tutorial()),
+        "hiddenobjects.json": dump(build_hidden_objects()),
+        "cashfortrash.json": dump(build_cash_for_trash()),
     }
     stale = []
     for name, text in files.items():

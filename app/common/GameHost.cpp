@@ -146,6 +146,25 @@ std::unique_ptr<engine::Platform> MakePlatform(const CommandLine& line)
     return platform;
 }
 
+/// Loads the content of `folder` and prints what is wrong with it, or how much it holds; opens no
+/// window and touches no save.
+int CheckContent(const fs::path& folder)
+{
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) {
+        fmt::print(stderr, "error: content folder not found: {}\n", folder.string());
+        return ExitInvalidContent;
+    }
+    auto loaded = game::ContentLoader::LoadFolder(folder);
+    if (!loaded.Succeeded()) {
+        for (const auto& problem : loaded.Errors)
+            fmt::print("{}\n", problem);
+        return ExitInvalidContent;
+    }
+    fmt::print("content OK: {}\n", loaded.Database->Summary());
+    return ExitOk;
+}
+
 int Play(const CommandLine& line)
 {
     std::error_code error;
@@ -269,6 +288,16 @@ int RunGame(int argc, char** argv)
                       ->check(CommandLineChecks::FiniteRange(0, MaxScreenshotSeconds));
     cli.add_option("--width", line.Width, "Window width in pixels")->type_name("W")->check(CLI::Range(1, MaxWindowSide));
     cli.add_option("--height", line.Height, "Window height in pixels")->type_name("H")->check(CLI::Range(1, MaxWindowSide));
+    fs::path checkFolder;
+    auto* check = cli.add_option("--check-content", checkFolder,
+                                 "Check the content (of DIR, else of --content), print its problems and exit: 0 when "
+                                 "valid, 2 when not")
+                      ->type_name("[DIR]")
+                      ->expected(0, 1);
+    check->excludes(headless);
+    check->excludes(screenshot);
+    check->excludes(fresh);
+    check->excludes(restore);
     LogLevelOption::Add(cli, line.LogLevel);
     headless->needs(frames);
     frames->needs(headless);
@@ -290,6 +319,8 @@ int RunGame(int argc, char** argv)
     line.RestoreBackup = restore->count() > 0;
 
     try {
+        if (check->count() > 0)
+            return CheckContent(checkFolder.empty() ? line.ContentFolder : checkFolder);
         return Play(line);
     } catch (const std::exception& e) {
         fmt::print(stderr, "error: {}\n", e.what());

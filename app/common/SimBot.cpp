@@ -22,6 +22,17 @@
 #include "game/upgrades/RevenueIncreaseItemData.hpp"
 #include "game/upgrades/UpgradeItem.hpp"
 #include "game/city/City.hpp"
+#include "game/input/TouchableObject.hpp"
+#include "game/media/VideoPanel.hpp"
+#include "game/shop/UpgradesItemMenuUI.hpp"
+#include "game/stations/StationPanelUI.hpp"
+#include "game/tasks/TaskPanelUI.hpp"
+#include "game/tutorial/TutorialManager.hpp"
+#include "game/tutorial/TutorialMayorPanelUI.hpp"
+#include "engine/GameObject.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
 
 #include <algorithm>
 
@@ -194,9 +205,113 @@ SimBot::Offer SimBot::Choose(const std::vector<Offer>& offers, double cash, doub
     return bestAffordable ? *bestAffordable : Offer{};
 }
 
+namespace {
+
+/// A press on `button` when a player could press it: shown, enabled and interactable.
+bool Press(engine::Button* button)
+{
+    if (!button || !button->IsActiveAndEnabled() || !button->IsInteractable())
+        return false;
+    button->OnClick().Invoke();
+    return true;
+}
+
+bool IsShown(const engine::GameObject* object) { return object && object->ActiveInHierarchy(); }
+
+/// A tap on a world object, when it takes taps.
+bool Touch(game::TouchableObject* touch)
+{
+    if (!touch || !touch->CanBeTouched())
+        return false;
+    touch->CustomForcedTouch();
+    return true;
+}
+
+} // namespace
+
+bool SimBot::ObserveTutorial(double now)
+{
+    auto* tutorial = game::TutorialManager::HasInstance() ? game::TutorialManager::Instance() : nullptr;
+    if (!tutorial)
+        return false;
+    if (tutorial->HasEnded() && !_tutorialEndedAt)
+        _tutorialEndedAt = now;
+    if (tutorial->IsRunning())
+        _tutorialShown = true;
+    return tutorial->IsRunning();
+}
+
+bool SimBot::TutorialAction(double now)
+{
+    auto* gameplay = Gameplay();
+    const auto& tutorial = game::TutorialManager::Instance()->GetElements();
+    if (const auto* films = tutorial.Videos.Get(); films && films->IsPlaying())
+        return false;
+
+    if (auto* mayor = tutorial.MayorPanel.Get(); mayor && mayor->IsShowing())
+        return Press(mayor->GetElements().CloseButton.Get());
+
+    if (auto* panel = tutorial.StationPanel.Get(); panel && panel->IsOpen()) {
+        StationPlace* station = panel->StationPlace();
+        if (station && !station->IsBought() && panel->OnUnlockButtonPressed()) {
+            ++_purchases;
+            return true;
+        }
+        panel->Hide();
+        return true;
+    }
+
+    if (auto* shop = tutorial.UpgradesMenu.Get(); shop && shop->IsOpen() && gameplay) {
+        const auto& offers = gameplay->CurrentAvailableUpgrades();
+        game::UpgradeItem* first = offers.empty() ? nullptr : offers.front();
+        const std::string name = first && first->UpgradeItemData() ? first->UpgradeItemData()->Name() : std::string();
+        if (first && shop->TryBuyUpgrade(first)) {
+            ++_upgradeItemsBought;
+            _marked.push_back({SimPurchase::Kind::ShopUpgrade, now, name});
+        }
+        return true;
+    }
+
+    if (auto* tasks = tutorial.TasksPanel.Get(); tasks && tasks->IsVisible()) {
+        if (!_taskPanelOpenedAt)
+            _taskPanelOpenedAt = now;
+        if (now - *_taskPanelOpenedAt < TaskPanelReadingTime)
+            return false;
+        tasks->HidePanel();
+        _taskPanelOpenedAt.reset();
+        return true;
+    }
+
+    for (StationPlace* station : Stations())
+        if (station->IsBoxMode() && station->IsAccessible()) {
+            station->OnStationTouched();
+            ++_boxesOpened;
+            return true;
+        }
+
+    if (auto* pointer = tutorial.RecycleLocationBuyPanel.Get(); pointer && IsShown(&pointer->GetGameObject()))
+        return Touch(tutorial.RecycleLocationTouchPanel.Get());
+    if (IsShown(tutorial.UpgradeButtonPanel.Get()))
+        return Press(tutorial.UpgradeButton.Get());
+    if (IsShown(tutorial.PoliceArrow.Get()))
+        return Touch(tutorial.PoliceLocationTouchableObject.Get());
+    if (IsShown(tutorial.TaskPanel.Get()))
+        if (auto* button = tutorial.TaskObject.Get())
+            return Press(button->GetComponent<engine::Button>());
+    return false;
+}
+
 void SimBot::Update(double now)
 {
+    const bool tutorialRunning = ObserveTutorial(now);
     if (_strategy == SimStrategy::Idle)
+        return;
+    if (tutorialRunning) {
+        if (now >= _nextTutorialAction && TutorialAction(now))
+            _nextTutorialAction = now + TutorialReactionDelay;
+        return;
+    }
+    if (_miniGames.Update(now))
         return;
     switch (_phase) {
     case Phase::Deciding: Decide(now); break;

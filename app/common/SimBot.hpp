@@ -1,9 +1,11 @@
 #pragma once
 
+#include "app/common/SimMiniGames.hpp"
 #include "app/common/SimResult.hpp"
 #include "engine/Ref.hpp"
 #include "game/hud/GameplayUI.hpp"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -30,7 +32,15 @@ std::string_view ToString(SimStrategy strategy);
 /// player, it acts on a station `ReactionDelay` after choosing it: as long as the station panel takes
 /// to appear after a touch.
 ///
-/// Greedy play, every `DecisionInterval` simulated seconds:
+/// On a save that shows the first-launch tutorial, the greedy bot first follows it to its end and
+/// does nothing else meanwhile: every `TutorialReactionDelay` it does the one thing the screen asks
+/// for, in this order: it waits while a film plays; closes the mayor once the mayor's close button
+/// shows; buys the station of an open station panel when it can, else closes the panel; buys the
+/// shop's first offer when the shop is open; closes the task panel once it has been open for
+/// `TaskPanelReadingTime`; opens the box of a station just bought; and otherwise touches what a
+/// pointer points at (the recycling station, the shop button, the police station, the task button).
+///
+/// Greedy play, after the tutorial, every `DecisionInterval` simulated seconds:
 /// 0. An open welcome-back offer is claimed (the plain claim: the bot watches no videos).
 /// 1. Every task row that can be claimed is claimed (the row's Claim button).
 /// 2. A station waiting in box mode is touched to open its box.
@@ -45,6 +55,9 @@ std::string_view ToString(SimStrategy strategy);
 ///    offer it can afford. Ties in rating go to the cheaper offer.
 /// 6. After an upgrade the bot upgrades again (`RepeatPressDelay` apart) for as long as upgrading this
 ///    station stays its choice, the way a player holds the long-press button.
+///
+/// Before any of that, the mini-games (SimMiniGames): while a hidden-objects event or the
+/// cash-for-trash panel is on, the bot plays it and does nothing else, as a player would.
 ///
 /// The model: problems come every 5 s on average (the middle of the 4–6 s interval), divided by the
 /// problem-appear coefficient of every bought station; they are shared out evenly among the bought
@@ -62,6 +75,9 @@ public:
     static constexpr double ReactionDelay = game::GameplayUI::ShowDelay;
     static constexpr double MeanProblemInterval = 5;
     static constexpr double TravelSecondsEstimate = 8;
+    /// How long the bot takes to do what a tutorial step asks, and to read the task panel.
+    static constexpr double TutorialReactionDelay = 1;
+    static constexpr double TaskPanelReadingTime = 3;
 
     explicit SimBot(SimStrategy strategy) : _strategy(strategy) {}
 
@@ -80,6 +96,11 @@ public:
     const std::vector<SimPurchase>& Marked() const { return _marked; }
     /// Areas, shop upgrades and task rewards got, in time order.
     const std::vector<SimPurchase>& NewThings() const { return _newThings; }
+    /// The run showed the first-launch tutorial.
+    bool TutorialShown() const { return _tutorialShown; }
+    /// Simulated seconds at which the tutorial ended; none while it has not.
+    std::optional<double> TutorialEndedAt() const { return _tutorialEndedAt; }
+    const SimMiniGames& MiniGames() const { return _miniGames; }
 
     /// A change to the city the model can rate: a station bought or at another level, or the effect
     /// of a shop upgrade.
@@ -121,6 +142,10 @@ public:
 private:
     enum class Phase { Deciding, Acting, Holding };
 
+    /// Notes whether the tutorial shows and when it ends; true while it runs.
+    bool ObserveTutorial(double now);
+    /// Does the one thing the tutorial's screen asks for; false when it asks for nothing yet.
+    bool TutorialAction(double now);
     void Decide(double now);
     /// Buys an offered area when its button can be pressed; true while the bot saves for one.
     bool TakeArea(double now, double cash);
@@ -130,6 +155,7 @@ private:
     bool Operate();
 
     SimStrategy _strategy;
+    SimMiniGames _miniGames;
     Phase _phase = Phase::Deciding;
     double _nextDecision = 0;
     double _deadline = 0;
@@ -145,6 +171,10 @@ private:
     int _upgradeItemsBought = 0;
     std::vector<SimPurchase> _marked;
     std::vector<SimPurchase> _newThings;
+    bool _tutorialShown = false;
+    std::optional<double> _tutorialEndedAt;
+    double _nextTutorialAction = 0;
+    std::optional<double> _taskPanelOpenedAt;
 };
 
 } // namespace civic::app

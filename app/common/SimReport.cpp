@@ -86,6 +86,12 @@ std::string SimReport::Summary(const SimResult& result)
 
     out += fmt::format("Problems: {} appeared, {} resolved, {} timed out\n", result.Appeared, result.Resolved,
                        result.TimedOut);
+    if (!result.TutorialShown)
+        out += "Tutorial: not shown (the save had passed it)\n";
+    else if (result.TutorialEndedAt)
+        out += fmt::format("Tutorial: followed to its end at {}\n", Clock(*result.TutorialEndedAt));
+    else
+        out += "Tutorial: still running at the end of the run\n";
     out += fmt::format("Bot: {} purchases, {} upgrades, {} boxes opened\n", result.Purchases, result.Upgrades,
                        result.BoxesOpened);
     out += fmt::format("Shop: {} upgrades bought; areas: {} bought; tasks: {} claimed\n", result.UpgradeItemsBought,
@@ -95,6 +101,11 @@ std::string SimReport::Summary(const SimResult& result)
     if (result.SimulatedSeconds > EarlyWindowSeconds)
         out += fmt::format("  in the first {} hours: {}\n", EarlyWindowSeconds / 3600,
                            WaitText(LongestWait(result, EarlyWindowSeconds)));
+    out += fmt::format("Hidden objects: {} events won, {} lost; {} hints and {} magnets used\n", result.EventsWon,
+                       result.EventsLost, result.HintsUsed, result.MagnetsUsed);
+    out += fmt::format("Cash for trash: {} runs, {} won, {} given up, {} continued; {} stars and {} cash won\n",
+                       result.TrashRuns, result.TrashWon, result.TrashGivenUp, result.TrashContinues,
+                       Amount(result.StarsWon), Amount(result.TrashCashWon));
     if (result.Breaks > 0)
         out += fmt::format("Breaks: {}; welcome-back offers claimed: {} ({} cash)\n", result.Breaks,
                            result.OfflineClaims, game::NumberFormatter::StringFormat(result.OfflineEarned));

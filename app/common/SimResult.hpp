@@ -88,6 +88,22 @@ struct SimResult {
     std::vector<SimPurchase> Marked;
     /// Every new thing the player got, in time order.
     std::vector<SimPurchase> NewThings;
+    /// The run showed the first-launch tutorial (a new save), and when it ended; none while it ran
+    /// to the end of the run.
+    bool TutorialShown = false;
+    std::optional<double> TutorialEndedAt;
+    /// The mini-games: hidden-objects events won and lost and the boosters spent on them; cash-for-
+    /// trash runs, how each ended, and what the won ones paid.
+    int EventsWon = 0;
+    int EventsLost = 0;
+    int HintsUsed = 0;
+    int MagnetsUsed = 0;
+    int TrashRuns = 0;
+    int TrashWon = 0;
+    int TrashGivenUp = 0;
+    int TrashContinues = 0;
+    double StarsWon = 0;
+    double TrashCashWon = 0;
     int Warnings = 0;
     int Errors = 0;
     std::vector<SimTimelineRow> Timeline;

@@ -6,7 +6,11 @@
 #include "engine/ads/AdsService.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/ads/AdsManager.hpp"
+#include "game/cashfortrash/UITrashCash.hpp"
 #include "game/gameplay/GameplayManager.hpp"
+#include "game/hiddenobjects/HiddenObjectsEvent.hpp"
+
+#include <fmt/format.h>
 
 #include <array>
 
@@ -15,37 +19,70 @@ namespace {
 
 // Each grant reaches its target through the target's single instance and does nothing while that
 // instance is absent (a reward that arrives during shutdown, or before the gameplay scene exists).
-// The targets come with their own systems; until a system exists its reward has nowhere to go.
 
 /// Stars granted by the rewarded video "rv_addKeys_reward".
 constexpr double AddKeysRewardStars = 5;
+/// Boosters granted by the rewarded video "ho_booster_reward".
+constexpr int HoBoosterRewardHints = 2;
+constexpr int HoBoosterRewardMagnets = 1;
 
-void GrantDoubleReward()
+static_assert(LoadScene::CashForTrashRewardPlacement == UITrashCash::DoublePlacement);
+
+HiddenObjectsEvent* HiddenObjects()
 {
-    if (GameplayManager::HasInstance())
-        GameplayManager::Instance()->ClaimDoubleReward();
+    return HiddenObjectsEvent::HasInstance() ? HiddenObjectsEvent::Instance() : nullptr;
 }
-void GrantMultiplierTimerReward()
+
+bool GrantDoubleReward()
 {
-    if (AdsManager::HasInstance())
-        AdsManager::Instance()->MultiplierTimerReward();
+    if (!GameplayManager::HasInstance())
+        return false;
+    GameplayManager::Instance()->ClaimDoubleReward();
+    return true;
 }
-void GrantHoBoosterReward() {}    // hidden-objects event: AddHints(2), then AddMagnetsCount(1)
-void GrantHoFailedReward() {}     // hidden-objects event: AddMoreTime()
-void GrantAddKeysReward()
+bool GrantMultiplierTimerReward()
 {
-    if (GameplayManager::HasInstance())
-        GameplayManager::Instance()->AddStars(AddKeysRewardStars);
+    if (!AdsManager::HasInstance())
+        return false;
+    AdsManager::Instance()->MultiplierTimerReward();
+    return true;
 }
-void GrantCashForTrashReward() {} // cash-for-trash panel: ClaimX2Click()
+bool GrantHoBoosterReward()
+{
+    auto* event = HiddenObjects();
+    if (!event)
+        return false;
+    event->AddHints(HoBoosterRewardHints);
+    event->AddMagnetsCount(HoBoosterRewardMagnets);
+    return true;
+}
+bool GrantHoFailedReward()
+{
+    auto* event = HiddenObjects();
+    if (!event || !event->IsTimedOut())
+        return false;
+    event->AddMoreTime();
+    return true;
+}
+bool GrantAddKeysReward()
+{
+    if (!GameplayManager::HasInstance())
+        return false;
+    GameplayManager::Instance()->AddStars(AddKeysRewardStars);
+    return true;
+}
+bool GrantCashForTrashReward()
+{
+    return UITrashCash::HasInstance() && UITrashCash::Instance()->ClaimX2Click();
+}
 
 constexpr std::array<LoadScene::RewardRoute, 6> Routes{{
     {LoadScene::ClaimDoubleRewardPlacement, &GrantDoubleReward, "ADS REWARD: Double Reward"},
     {LoadScene::MultiplierTimerRewardPlacement, &GrantMultiplierTimerReward, "ADS REWARD: Boost"},
-    {LoadScene::HoBoosterRewardPlacement, &GrantHoBoosterReward, "ADS REWARD: Gems"},
-    {LoadScene::HoFailedPlacement, &GrantHoFailedReward, "ADS REWARD: Speed"},
+    {LoadScene::HoBoosterRewardPlacement, &GrantHoBoosterReward, "ADS REWARD: 2 hints and 1 magnet"},
+    {LoadScene::HoFailedPlacement, &GrantHoFailedReward, "ADS REWARD: 60 more seconds"},
     {LoadScene::AddKeysRewardPlacement, &GrantAddKeysReward, ""},
-    {LoadScene::CashForTrashRewardPlacement, &GrantCashForTrashReward, ""},
+    {LoadScene::CashForTrashRewardPlacement, &GrantCashForTrashReward, "ADS REWARD: cash for trash doubled"},
 }};
 
 } // namespace
@@ -57,9 +94,10 @@ void LoadScene::RouteReward(std::string_view placement, std::span<const RewardRo
     for (const RewardRoute& route : routes) {
         if (route.Placement != placement)
             continue;
-        if (route.Grant)
-            route.Grant();
-        if (!route.LogLine.empty())
+        const bool granted = !route.Grant || route.Grant();
+        if (!granted)
+            engine::Log::Info(fmt::format("ADS REWARD: nothing granted for '{}', nothing in the scene takes it", placement));
+        else if (!route.LogLine.empty())
             engine::Log::Info(route.LogLine);
         return;
     }

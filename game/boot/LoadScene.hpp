@@ -35,18 +35,19 @@ public:
     static constexpr std::string_view AddKeysRewardPlacement = "rv_addKeys_reward";
     static constexpr std::string_view CashForTrashRewardPlacement = "cash_for_trash_reward";
 
-    /// One line of the reward table: what a placement grants and the line logged when it does
-    /// (empty for none).
+    /// One line of the reward table: what a placement grants and the line logged when it did (empty
+    /// for none). The grant answers whether its target was there to receive it.
     struct RewardRoute {
         std::string_view Placement;
-        void (*Grant)();
+        bool (*Grant)();
         std::string_view LogLine;
     };
 
     /// The game's reward table, in matching order.
     static std::span<const RewardRoute> RewardRoutes();
-    /// Grants the first route whose placement equals `placement` and logs its line; does nothing
-    /// for a placement in no route.
+    /// Grants the first route whose placement equals `placement` and logs its line, or says that
+    /// nothing was granted when the route's target is not in the scene; does nothing for a placement
+    /// in no route.
     static void RouteReward(std::string_view placement, std::span<const RewardRoute> routes);
 
     // The game's three ad listeners (see the class comment).

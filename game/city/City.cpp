@@ -213,4 +213,33 @@ void City::GoToStationPlace(const FractionConfig* fractionConfig, int stationInd
         station->GoToStationPlace();
 }
 
+namespace {
+
+/// Pays the shortfall to `price` through AddMoney, when cash is below it.
+void TopUpTo(double price)
+{
+    if (!Wallets::HasInstance())
+        return;
+    Wallets& wallets = *Wallets::Instance();
+    const double cash = wallets.CashAmount();
+    if (price > cash)
+        wallets.AddMoney(price - cash);
+}
+
+} // namespace
+
+void City::AdjustUpgradePrice()
+{
+    if (_currentAvailableUpgrades.empty() || !_currentAvailableUpgrades.front())
+        return;
+    TopUpTo(_currentAvailableUpgrades.front()->Price());
+}
+
+void City::AdjustPoliceStationPrice()
+{
+    if (_zones.size() < 2 || !_zones[1] || !_zones[1]->StationPlace())
+        return;
+    TopUpTo(_zones[1]->StationPlace()->Price());
+}
+
 } // namespace civic::game

@@ -88,6 +88,13 @@ public:
     /// with `fractionConfig` and `stationIndex` and opens its panel.
     void GoToStationPlace(const FractionConfig* fractionConfig, int stationIndex);
     engine::Action<>& WhenGoingToStationPlace() { return _whenGoingToStationPlace; }
+
+    // The tutorial's top-ups, so that the step it shows can be done at once. Each pays the
+    // shortfall through the wallets' AddMoney, which applies the revenue multiplier on top.
+    /// Up to the price of the first offer of the shop; nothing without an offer.
+    void AdjustUpgradePrice();
+    /// Up to the buy price of the second zone's station (the police station's zone).
+    void AdjustPoliceStationPrice();
     /// Raised as the last step of the start sequence, once the zones, wallets and offers are restored.
     engine::Action<>& WhenStart() { return _whenStart; }
 

@@ -16,9 +16,8 @@ namespace civic::game {
 void AbilitiesContentLoader::Load(const nlohmann::json& document, ContentLoadContext& context)
 {
     JsonNode root(document, File, context.Errors);
-    if (!root.ExpectObject())
+    if (!root.ExpectContentRoot())
         return;
-    root.CheckVersion();
     auto config = root.Field("abilityDescriptions");
     root.RejectUnknownFields();
     if (!config.ExpectObject())

@@ -42,15 +42,17 @@ private:
     std::optional<std::size_t> ResolvePlacedStation(const JsonNode& node, const std::string& id) const;
 
     ContentLoadContext& _c;
-    JsonNode::SeenIds _zoneNames;
     std::map<std::string, std::size_t, std::less<>> _zoneIndex;
-    JsonNode::SeenIds _segmentIds;
+    DeclaredIds _segmentIds;
     std::map<std::string, std::size_t, std::less<>> _segmentIndex;
     JsonNode::SeenIds _locationIds;
-    JsonNode::SeenIds _areaIds;
+    DeclaredIds _areaIds;
     std::map<std::string, std::size_t, std::less<>> _areaIndex;
     /// Station id → zone whose station place holds it.
     std::map<std::string, std::size_t, std::less<>> _placedStations;
+    /// Every zone's station place named its station, so a station missing from `_placedStations` has
+    /// no place (rather than a broken one).
+    bool _placesComplete = true;
     std::optional<std::string> _tutorialStationPath;
     /// Reference look-ups that wait until every name of the city is known (neighbour links may point
     /// forward into later zones).
@@ -107,7 +109,10 @@ std::optional<std::size_t> CityReader::ResolvePlacedStation(const JsonNode& node
 {
     if (auto placed = _placedStations.find(id); placed != _placedStations.end())
         return placed->second;
-    if (_c.DeclaredStations.contains(id))
+    // It may stand in a zone or station place that is broken; that one problem is reported already.
+    if (!_c.DeclaredZones.Readable() || !_placesComplete)
+        return std::nullopt;
+    if (_c.DeclaredStations.Covers(id))
         node.Report(fmt::format("station '{}' has no station place in this city", id));
     else
         node.Report(fmt::format("unknown station '{}'", id));
@@ -116,12 +121,14 @@ std::optional<std::size_t> CityReader::ResolvePlacedStation(const JsonNode& node
 
 void CityReader::ReadArea(const JsonNode& node)
 {
-    if (!node.ExpectObject())
+    if (!node.ExpectObject()) {
+        _areaIds.MarkIdUnreadable();
         return;
+    }
     CityMap& city = _c.Database.City;
     const std::size_t index = city.AreaPlacements.size();
     CityMap::AreaPlacementData area;
-    auto id = node.Field("id").AsUniqueName("area placement id", _areaIds);
+    auto id = _areaIds.Read(node.Field("id"), "area placement id");
     auto guid = _c.ReadGuid(node.Field("guid"));
     Take(node.Field("cost").AsNonNegative(), area.Cost);
     Take(node.Field("lockedIcon").AsName(), area.LockedIcon);
@@ -129,17 +136,19 @@ void CityReader::ReadArea(const JsonNode& node)
     Take(node.Field("cameraLimit").AsRect(), area.CameraLimit);
     Take(node.Field("position").AsPosition(), area.Position);
 
+    // An area without an id is not kept: its references are checked all the same, but lead nowhere.
+    const bool kept = id.has_value();
     auto goNode = node.Field("stationPlaceToGo");
     if (auto station = goNode.AsName())
-        _resolvers.push_back([this, goNode, station = *station, index] {
-            if (auto zone = ResolvePlacedStation(goNode, station))
+        _resolvers.push_back([this, goNode, station = *station, index, kept] {
+            if (auto zone = ResolvePlacedStation(goNode, station); zone && kept)
                 _c.Database.City.AreaPlacements[index].StationPlaceToGo = *zone;
         });
     if (auto required = node.Field("requiredStationPlaces").Elements())
         for (const auto& entry : *required)
             if (auto station = entry.AsName())
-                _resolvers.push_back([this, entry, station = *station, index] {
-                    if (auto zone = ResolvePlacedStation(entry, station))
+                _resolvers.push_back([this, entry, station = *station, index, kept] {
+                    if (auto zone = ResolvePlacedStation(entry, station); zone && kept)
                         _c.Database.City.AreaPlacements[index].RequiredStationPlaces.push_back(*zone);
                 });
     node.RejectUnknownFields();
@@ -157,15 +166,20 @@ void CityReader::ReadArea(const JsonNode& node)
 
 void CityReader::ReadStationPlace(const JsonNode& node, std::size_t zoneIndex)
 {
-    if (!node.ExpectObject())
+    if (!node.ExpectObject()) {
+        _placesComplete = false;
         return;
+    }
     CityMap::StationPlaceData& place = _c.Database.City.Zones[zoneIndex].StationPlace;
 
     auto stationNode = node.Field("station");
-    if (auto stationId = stationNode.AsName()) {
+    auto stationId = stationNode.AsName();
+    if (!stationId)
+        _placesComplete = false;
+    if (stationId) {
         place.StationId = *stationId;
         place.StationData = _c.Database.FindStation(*stationId);
-        if (!place.StationData && !_c.DeclaredStations.contains(*stationId))
+        if (!place.StationData && !_c.DeclaredStations.Covers(*stationId))
             stationNode.Report(fmt::format("unknown station '{}'", *stationId));
         auto [other, inserted] = _placedStations.emplace(*stationId, zoneIndex);
         if (!inserted)
@@ -219,14 +233,17 @@ void CityReader::ReadStationPlace(const JsonNode& node, std::size_t zoneIndex)
         Take(slotNode.Field("coinsSpawnPoint").AsPosition(), slot.CoinsSpawnPoint);
         auto roadNode = slotNode.Field("road");
         auto road = roadNode.AsName();
+        // Where the slot will be kept: a slot that is not an object before it is left out.
+        const std::size_t kept = place.StationSlotItem.size();
         if (road && slotOk)
-            _resolvers.push_back([this, roadNode, name = *road, zoneIndex, s] {
+            _resolvers.push_back([this, roadNode, name = *road, zoneIndex, kept] {
                 auto found = _segmentIndex.find(name);
                 if (found == _segmentIndex.end()) {
-                    roadNode.Report(fmt::format("unknown road segment '{}'", name));
+                    if (!_segmentIds.Covers(name))
+                        roadNode.Report(fmt::format("unknown road segment '{}'", name));
                     return;
                 }
-                _c.Database.City.Zones[zoneIndex].StationPlace.StationSlotItem[s].ConnectedRoadSegment = found->second;
+                _c.Database.City.Zones[zoneIndex].StationPlace.StationSlotItem[kept].ConnectedRoadSegment = found->second;
             });
         slotNode.RejectUnknownFields();
         place.StationSlotItem.push_back(slot);
@@ -248,14 +265,17 @@ void CityReader::ReadZone(const JsonNode& node, std::size_t index)
 {
     CityMap& city = _c.Database.City;
     city.Zones.emplace_back();
-    if (!node.ExpectObject())
+    if (!node.ExpectObject()) {
+        _c.DeclaredZones.MarkIdUnreadable();
+        _segmentIds.MarkIdUnreadable();
+        _placesComplete = false;
         return;
+    }
     {
         CityMap::ZoneData& zone = city.Zones[index];
-        if (auto name = node.Field("name").AsUniqueName("zone name", _zoneNames)) {
+        if (auto name = _c.DeclaredZones.Read(node.Field("name"), "zone name")) {
             zone.ZoneName = *name;
             _zoneIndex.emplace(*name, index);
-            _c.DeclaredZones.insert(*name);
         }
         auto startNode = node.Field("unlockedByStart");
         if (startNode.Present())
@@ -266,9 +286,10 @@ void CityReader::ReadZone(const JsonNode& node, std::size_t index)
             if (auto name = prerequisiteNode.AsName()) {
                 _resolvers.push_back([this, prerequisiteNode, name = *name, index] {
                     auto found = _zoneIndex.find(name);
-                    if (found == _zoneIndex.end())
-                        prerequisiteNode.Report(fmt::format("unknown zone '{}'", name));
-                    else if (found->second == index)
+                    if (found == _zoneIndex.end()) {
+                        if (!_c.DeclaredZones.Covers(name))
+                            prerequisiteNode.Report(fmt::format("unknown zone '{}'", name));
+                    } else if (found->second == index)
                         prerequisiteNode.Report("a zone cannot be its own prerequisite");
                     else if (found->second > index)
                         prerequisiteNode.Report(fmt::format("prerequisite zone '{}' must come before this zone in the list", name));
@@ -288,9 +309,9 @@ void CityReader::ReadZone(const JsonNode& node, std::size_t index)
             if (auto name = areaNode.AsName())
                 _resolvers.push_back([this, areaNode, name = *name, index] {
                     auto found = _areaIndex.find(name);
-                    if (found == _areaIndex.end())
+                    if (found == _areaIndex.end() && !_areaIds.Covers(name))
                         areaNode.Report(fmt::format("unknown area placement '{}'", name));
-                    else
+                    else if (found != _areaIndex.end())
                         _c.Database.City.Zones[index].UnlockAreaPlacement = found->second;
                 });
 
@@ -320,22 +341,34 @@ void CityReader::ReadZone(const JsonNode& node, std::size_t index)
 
     if (auto segments = node.Field("roadSegments").Elements()) {
         for (const auto& segmentNode : *segments) {
-            if (!segmentNode.ExpectObject())
+            if (!segmentNode.ExpectObject()) {
+                _segmentIds.MarkIdUnreadable();
                 continue;
+            }
             CityMap::RoadSegmentData segment;
             segment.Zone = index;
-            auto id = segmentNode.Field("id").AsUniqueName("road segment id", _segmentIds);
-            Take(segmentNode.Field("position").AsPosition(), segment.Position);
+            auto id = _segmentIds.Read(segmentNode.Field("id"), "road segment id");
+            bool segmentOk = true;
+            Take(segmentNode.Field("position").AsPosition(), segment.Position, segmentOk);
+            if (!segmentOk)
+                _segmentIds.MarkBroken();
             const std::size_t segmentIndex = city.RoadSegments.size();
+            // A segment without an id is not kept: its links are checked all the same, but lead nowhere.
+            const bool kept = id.has_value();
             if (auto neighbours = segmentNode.Field("neighbors").Elements())
                 for (const auto& neighbourNode : *neighbours)
                     if (auto name = neighbourNode.AsName())
-                        _resolvers.push_back([this, neighbourNode, name = *name, segmentIndex] {
+                        _resolvers.push_back([this, neighbourNode, name = *name, segmentIndex, kept] {
                             auto found = _segmentIndex.find(name);
+                            if (found == _segmentIndex.end()) {
+                                if (!_segmentIds.Covers(name))
+                                    neighbourNode.Report(fmt::format("unknown road segment '{}'", name));
+                                return;
+                            }
+                            if (!kept)
+                                return;
                             auto& links = _c.Database.City.RoadSegments[segmentIndex].Neighbors;
-                            if (found == _segmentIndex.end())
-                                neighbourNode.Report(fmt::format("unknown road segment '{}'", name));
-                            else if (found->second == segmentIndex)
+                            if (found->second == segmentIndex)
                                 neighbourNode.Report("a segment cannot lead to itself");
                             else if (std::find(links.begin(), links.end(), found->second) != links.end())
                                 neighbourNode.Report(fmt::format("'{}' is listed twice", name));
@@ -350,6 +383,8 @@ void CityReader::ReadZone(const JsonNode& node, std::size_t index)
                 city.RoadSegments.push_back(std::move(segment));
             }
         }
+    } else {
+        _segmentIds.MarkUnreadable();
     }
 
     ReadStationPlace(node.Field("stationPlace"), index);
@@ -390,7 +425,9 @@ void CityReader::CheckCityAfterResolving()
     if (!city.Zones.empty() && !anyStart)
         _c.Errors.Add(CityContentLoader::File, "zones", "no zone is unlocked by start");
     CheckAreaRequirements();
-    RoadCheck().CheckStopPoints();
+    // Distances to segments that are missing or misplaced would only mislead.
+    if (_segmentIds.Complete())
+        RoadCheck().CheckStopPoints();
 }
 
 void CityReader::CheckAreaRequirements()
@@ -419,22 +456,27 @@ void CityReader::CheckAreaRequirements()
 void CityReader::Read(const nlohmann::json& document)
 {
     JsonNode root(document, CityContentLoader::File, _c.Errors);
-    if (!root.ExpectObject())
+    if (!root.ExpectContentRoot()) {
+        _c.DeclaredZones.MarkUnreadable();
         return;
+    }
     const std::size_t errorsBefore = _c.Errors.Count();
-    root.CheckVersion();
     ReadCar(root.Field("car"), _c.Database.City.Car);
     ReadCamera(root.Field("camera"), _c.Database.City.Camera);
     if (auto areas = root.Field("areaPlacements").Elements())
         for (const auto& area : *areas)
             ReadArea(area);
+    else
+        _areaIds.MarkUnreadable();
     auto zonesNode = root.Field("zones");
-    if (auto zones = zonesNode.Elements()) {
-        if (zones->empty())
-            zonesNode.Report("must list at least one zone");
+    auto zones = zonesNode.Elements();
+    if (zones && zones->empty())
+        zonesNode.Report("must list at least one zone");
+    if (!zones || zones->empty())
+        _c.DeclaredZones.MarkUnreadable();
+    if (zones)
         for (std::size_t z = 0; z < zones->size(); ++z)
             ReadZone((*zones)[z], z);
-    }
     root.RejectUnknownFields();
 
     for (const auto& resolve : _resolvers)

@@ -2,13 +2,17 @@
 
 #include "game/cards/AbilityDescriptionConfig.hpp"
 #include "game/cards/FractionConfig.hpp"
+#include "game/cashfortrash/CashForTrashDesign.hpp"
 #include "game/content/CityMap.hpp"
 #include "game/content/MediaContent.hpp"
+#include "game/content/TutorialContent.hpp"
+#include "game/hiddenobjects/HiddenObjectsDesign.hpp"
 #include "game/stations/StationData.hpp"
 #include "game/upgrades/UpgradeItemData.hpp"
 #include "game/upgrades/UpgradesItemDataContainer.hpp"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +50,11 @@ struct ContentDatabase {
     /// In file order.
     std::vector<UpgradeCatalogue> UpgradeCatalogues;
     MediaContent Media;
+    TutorialContent Tutorial;
+    /// The hidden-objects event; none for a folder without hiddenobjects.json (no event then).
+    std::optional<HiddenObjectsDesign> HiddenObjects;
+    /// Cash for trash; none for a folder without cashfortrash.json (no pick game then).
+    std::optional<CashForTrashDesign> CashForTrash;
 
     /// None for an unknown id.
     std::shared_ptr<const FractionConfig> FindFraction(std::string_view id) const;
@@ -53,6 +62,9 @@ struct ContentDatabase {
     std::shared_ptr<const UpgradeItemData> FindUpgrade(std::string_view id) const;
     /// The catalogue the zone named `zoneName` refers to; none when it has none.
     std::shared_ptr<UpgradesItemDataContainer> FindUpgradesContainerOfZone(std::string_view zoneName) const;
+
+    /// How much the content holds, for a designer checking it: "6 fractions, 9 stations, 9 zones, …".
+    std::string Summary() const;
 };
 
 } // namespace civic::game

@@ -1,5 +1,7 @@
 #include "game/content/ContentErrors.hpp"
 
+#include "engine/Utf8.hpp"
+
 namespace civic::game {
 
 void ContentErrors::Add(std::string_view file, std::string_view path, std::string_view message)
@@ -11,7 +13,8 @@ void ContentErrors::Add(std::string_view file, std::string_view path, std::strin
         line += ": ";
     }
     line += message;
-    _lines.push_back(std::move(line));
+    // Paths and messages quote the files' own text, which may hold anything a terminal acts on.
+    _lines.push_back(engine::Utf8::Printable(line));
 }
 
 } // namespace civic::game

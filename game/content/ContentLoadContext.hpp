@@ -2,12 +2,12 @@
 
 #include "game/content/ContentDatabase.hpp"
 #include "game/content/ContentErrors.hpp"
+#include "game/content/DeclaredIds.hpp"
 #include "kit/GUID.hpp"
 
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 
 namespace civic::game {
@@ -19,8 +19,6 @@ class JsonNode;
 /// declared. A later file refers to earlier ones through these.
 class ContentLoadContext {
 public:
-    using Names = std::set<std::string, std::less<>>;
-
     ContentLoadContext(ContentDatabase& database, ContentErrors& errors) : Database(database), Errors(errors) {}
 
     /// Reads a GUID and claims it across every file; nothing when it was reported (malformed, or
@@ -29,11 +27,11 @@ public:
 
     ContentDatabase& Database;
     ContentErrors& Errors;
-    /// Ids written in the files, also of entries that failed to load, so that a reference to a
-    /// broken entry is not reported a second time as unknown.
-    Names DeclaredFractions;
-    Names DeclaredStations;
-    Names DeclaredZones;
+    /// What fractions.json, stations.json and city.json (its zone names) declare, so that a
+    /// reference into a broken entry or an unreadable file is not reported a second time.
+    DeclaredIds DeclaredFractions;
+    DeclaredIds DeclaredStations;
+    DeclaredIds DeclaredZones;
 
 private:
     /// GUID text → where it was first seen, across every file.

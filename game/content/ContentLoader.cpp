@@ -1,15 +1,18 @@
 #include "game/content/ContentLoader.hpp"
 
 #include "engine/Files.hpp"
-#include "engine/JsonText.hpp"
+#include "engine/JsonReader.hpp"
 #include "game/content/AbilitiesContentLoader.hpp"
+#include "game/content/CashForTrashContentLoader.hpp"
 #include "game/content/CityContentLoader.hpp"
 #include "game/content/ContentErrors.hpp"
 #include "game/content/ContentLoadContext.hpp"
 #include "game/content/FractionsContentLoader.hpp"
+#include "game/content/HiddenObjectsContentLoader.hpp"
 #include "game/content/MediaContentLoader.hpp"
 #include "game/content/StationsContentLoader.hpp"
 #include "game/content/TaskContentLoader.hpp"
+#include "game/content/TutorialContentLoader.hpp"
 #include "game/content/UpgradesContentLoader.hpp"
 #include "game/tasks/TaskDataContainer.hpp"
 
@@ -30,12 +33,10 @@ std::optional<json> ParseDocument(std::string_view file, const std::optional<std
         errors.Add(file, "", "missing file");
         return std::nullopt;
     }
-    // The position and reason ("line 3, column 5: …") are what a designer needs.
-    std::string error;
-    auto document = engine::JsonText::Parse(*text, error);
-    if (!document)
-        errors.Add(file, "", error);
-    return document;
+    auto read = engine::JsonReader::Read(*text);
+    for (const auto& problem : read.Problems)
+        errors.Add(file, "", problem);
+    return std::move(read.Document);
 }
 
 } // namespace
@@ -48,6 +49,7 @@ LoadResult ContentLoader::LoadFolder(const std::filesystem::path& folder)
 LoadResult ContentLoader::LoadFolder(const std::filesystem::path& folder, const FileReader& readFile)
 {
     LoadResult result;
+    ContentErrors errors;
     ContentTexts texts;
     const std::array<std::pair<std::string_view, std::optional<std::string>*>, 6> files = {{
         {FractionsContentLoader::File, &texts.Fractions},
@@ -61,14 +63,20 @@ LoadResult ContentLoader::LoadFolder(const std::filesystem::path& folder, const 
         std::string error;
         *text = readFile(folder / name, &error);
         if (!*text)
-            result.Errors.push_back(fmt::format("{}: {}", name, error.empty() ? "cannot be read" : error));
+            errors.Add(name, "", error.empty() ? "cannot be read" : error);
     }
-    if (!result.Errors.empty())
+    if (!errors.Empty()) {
+        result.Errors = errors.Take();
         return result;
-    // The media files may be left out of a folder; one that is there must be readable.
-    const std::array<std::pair<std::string_view, std::optional<std::string>*>, 2> media = {{
+    }
+    // The media files, the tutorial's and the mini-games' may be left out of a folder; one that is
+    // there must be readable.
+    const std::array<std::pair<std::string_view, std::optional<std::string>*>, 5> media = {{
         {MediaContentLoader::AudioFile, &texts.Audio},
         {MediaContentLoader::VideosFile, &texts.Videos},
+        {TutorialContentLoader::File, &texts.Tutorial},
+        {HiddenObjectsContentLoader::File, &texts.HiddenObjects},
+        {CashForTrashContentLoader::File, &texts.CashForTrash},
     }};
     for (const auto& [name, text] : media) {
         std::error_code exists;
@@ -77,10 +85,12 @@ LoadResult ContentLoader::LoadFolder(const std::filesystem::path& folder, const 
         std::string error;
         *text = readFile(folder / name, &error);
         if (!*text)
-            result.Errors.push_back(fmt::format("{}: {}", name, error.empty() ? "cannot be read" : error));
+            errors.Add(name, "", error.empty() ? "cannot be read" : error);
     }
-    if (!result.Errors.empty())
+    if (!errors.Empty()) {
+        result.Errors = errors.Take();
         return result;
+    }
     return Parse(texts);
 }
 
@@ -97,6 +107,13 @@ LoadResult ContentLoader::Parse(const ContentTexts& texts)
         auto upgrades = ParseDocument(UpgradesContentLoader::File, texts.Upgrades, errors);
         auto audio = texts.Audio ? ParseDocument(MediaContentLoader::AudioFile, texts.Audio, errors) : std::nullopt;
         auto videos = texts.Videos ? ParseDocument(MediaContentLoader::VideosFile, texts.Videos, errors) : std::nullopt;
+        auto tutorial =
+            texts.Tutorial ? ParseDocument(TutorialContentLoader::File, texts.Tutorial, errors) : std::nullopt;
+        auto hidden = texts.HiddenObjects
+                          ? ParseDocument(HiddenObjectsContentLoader::File, texts.HiddenObjects, errors)
+                          : std::nullopt;
+        auto trash = texts.CashForTrash ? ParseDocument(CashForTrashContentLoader::File, texts.CashForTrash, errors)
+                                        : std::nullopt;
         // Later files refer to earlier ones; with a file unreadable, every reference into it would
         // be reported as well and bury the one line that matters.
         if (!errors.Empty()) {
@@ -111,7 +128,12 @@ LoadResult ContentLoader::Parse(const ContentTexts& texts)
         CityContentLoader::Load(*city, context);
         TaskContentLoader::Load(*tasks, context);
         UpgradesContentLoader::Load(*upgrades, context);
-        MediaContentLoader::Load(audio ? &*audio : nullptr, videos ? &*videos : nullptr, database, errors);
+        MediaContentLoader::Load(audio ? &*audio : nullptr, videos ? &*videos : nullptr, context);
+        TutorialContentLoader::Load(tutorial ? &*tutorial : nullptr, database, errors);
+        if (hidden)
+            HiddenObjectsContentLoader::Load(*hidden, context);
+        if (trash)
+            CashForTrashContentLoader::Load(*trash, context);
         if (errors.Empty())
             result.Database = std::move(database);
     } catch (const std::exception& e) {

@@ -22,7 +22,8 @@ struct LoadResult {
 };
 
 /// The texts of the content files; a file left empty (nothing, not "") counts as missing. The two
-/// media files are optional: left empty, the game has no sounds, resp. no films.
+/// media files, the tutorial's and the two mini-game files are optional: left empty, the game has no
+/// sounds, no films, a tutorial without words, no hidden-objects event, resp. no cash for trash.
 struct ContentTexts {
     std::optional<std::string> Fractions;
     std::optional<std::string> Abilities;
@@ -32,6 +33,9 @@ struct ContentTexts {
     std::optional<std::string> Upgrades;
     std::optional<std::string> Audio = std::nullopt;
     std::optional<std::string> Videos = std::nullopt;
+    std::optional<std::string> Tutorial = std::nullopt;
+    std::optional<std::string> HiddenObjects = std::nullopt;
+    std::optional<std::string> CashForTrash = std::nullopt;
 };
 
 /// Reads and validates a content folder: the design data (fractions, ability texts, stations), the
@@ -40,9 +44,15 @@ struct ContentTexts {
 /// is the folder overload's only side effect; parsing and validation work on texts, so tests feed
 /// JSON directly.
 ///
+/// Each text is read whole by `engine::JsonReader` (strict JSON; positions in lines and characters).
+/// When any file fails there, only those problems are reported: the other files' references into it
+/// would all fail too. Past that, each problem is reported once, where it is: a file that cannot be
+/// read as content, or an entry whose id cannot be read, leaves the references into it unchecked
+/// (`DeclaredIds`), since every one of them would only repeat it.
+///
 /// Each file has a loader of its own (FractionsContentLoader, AbilitiesContentLoader,
 /// StationsContentLoader, CityContentLoader, TaskContentLoader, UpgradesContentLoader,
-/// MediaContentLoader), which says what it checks beyond well-formed JSON with the expected fields
+/// MediaContentLoader, TutorialContentLoader, HiddenObjectsContentLoader, CashForTrashContentLoader), which says what it checks beyond well-formed JSON with the expected fields
 /// and types (unknown fields are errors too, to catch misspelt names). They run in that order, since
 /// later files refer to earlier ones, and share one ContentLoadContext: GUIDs are 32 lowercase
 /// hexadecimal digits and unique across all files.
@@ -52,7 +62,7 @@ public:
     using FileReader = std::function<std::optional<std::string>(const std::filesystem::path&, std::string* error)>;
 
     /// Reads the content files from `folder` through the engine's file access, and the media files
-    /// (MediaContentLoader) where they exist.
+    /// (MediaContentLoader), the tutorial's and the mini-games' where they exist.
     static LoadResult LoadFolder(const std::filesystem::path& folder);
     static LoadResult LoadFolder(const std::filesystem::path& folder, const FileReader& readFile);
     static LoadResult Parse(const ContentTexts& texts);

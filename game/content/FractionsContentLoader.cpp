@@ -13,16 +13,17 @@ namespace civic::game {
 void FractionsContentLoader::Load(const nlohmann::json& document, ContentLoadContext& context)
 {
     auto list = JsonNode(document, File, context.Errors).VersionedList("fractions", "fraction");
-    if (!list)
+    if (!list || list->empty()) {
+        context.DeclaredFractions.MarkUnreadable();
         return;
-    JsonNode::SeenIds ids;
+    }
     for (const auto& node : *list) {
-        if (!node.ExpectObject())
+        if (!node.ExpectObject()) {
+            context.DeclaredFractions.MarkIdUnreadable();
             continue;
+        }
         bool ok = true;
-        auto id = node.Field("id").AsUniqueName("fraction id", ids);
-        if (id)
-            context.DeclaredFractions.insert(*id);
+        auto id = context.DeclaredFractions.Read(node.Field("id"), "fraction id");
         auto guid = context.ReadGuid(node.Field("guid"));
         FractionConfig::Fields fields;
         Take(node.Field("name").AsName(), fields.Name, ok);
@@ -34,6 +35,8 @@ void FractionsContentLoader::Load(const nlohmann::json& document, ContentLoadCon
         node.RejectUnknownFields();
         if (ok && id && guid)
             context.Database.Fractions.push_back({*id, std::make_shared<const FractionConfig>(*guid, std::move(fields))});
+        else
+            context.DeclaredFractions.MarkBroken();
     }
 }
 

@@ -296,24 +296,36 @@ std::optional<std::string> JsonNode::AsUniqueName(std::string_view kind, SeenIds
         return std::nullopt;
     auto [other, inserted] = seen.emplace(*name, _path);
     if (!inserted) {
-        Report(fmt::format("duplicate {} '{}' (also at {})", kind, *name, other->second));
+        ReportDuplicate(kind, *name, other->second);
         return std::nullopt;
     }
     return name;
 }
 
-void JsonNode::CheckVersion() const
+void JsonNode::ReportDuplicate(std::string_view kind, std::string_view name, std::string_view otherPath) const
+{
+    Report(fmt::format("duplicate {} '{}' (also at {})", kind, name, otherPath));
+}
+
+bool JsonNode::CheckVersion() const
 {
     auto version = Field("version");
-    if (auto value = version.AsInt(); value && *value != FormatVersion)
+    if (!version.Present()) {
+        version.Report(fmt::format("missing (every content file starts with \"version\": {})", FormatVersion));
+        return false;
+    }
+    auto value = version.AsInt();
+    if (value && *value != FormatVersion)
         version.Report(fmt::format("unsupported version {} (this game reads version {})", *value, FormatVersion));
+    return value == FormatVersion;
 }
+
+bool JsonNode::ExpectContentRoot() const { return ExpectObject() && CheckVersion(); }
 
 std::optional<std::vector<JsonNode>> JsonNode::VersionedList(std::string_view field, std::string_view item) const
 {
-    if (!ExpectObject())
+    if (!ExpectContentRoot())
         return std::nullopt;
-    CheckVersion();
     auto listNode = Field(field);
     auto list = listNode.Elements();
     RejectUnknownFields();

@@ -83,12 +83,18 @@ public:
     /// A name not seen before in `seen`, which records it; a repeat is reported as a duplicate
     /// `kind` ("duplicate zone name 'x' (also at zones[0].name)").
     std::optional<std::string> AsUniqueName(std::string_view kind, SeenIds& seen) const;
+    /// Reports that `name`, a `kind`, was written before at `otherPath`.
+    void ReportDuplicate(std::string_view kind, std::string_view name, std::string_view otherPath) const;
 
-    /// Reports a "version" field of this object other than `FormatVersion`.
-    void CheckVersion() const;
+    /// Whether this object's "version" field is `FormatVersion`; reports when it is not.
+    bool CheckVersion() const;
+    /// Whether this is the root of a content file the game can read: an object of `FormatVersion`.
+    /// Reports when it is not; the rest of such a file is then not read, since every line about it
+    /// would follow from the one reported.
+    bool ExpectContentRoot() const;
     /// The root of a file that holds its version and one list in `field`: the list's elements, or
-    /// nothing (reported) when this is not an object or the list not an array. An empty list is
-    /// reported ("must list at least one `item`") and returned.
+    /// nothing (reported) when this is not a content root (`ExpectContentRoot`) or the list not an
+    /// array. An empty list is reported ("must list at least one `item`") and returned.
     std::optional<std::vector<JsonNode>> VersionedList(std::string_view field, std::string_view item) const;
 
 private:

@@ -5,6 +5,7 @@
 #include "engine/video/VideoClip.hpp"
 #include "game/content/ContentDatabase.hpp"
 #include "game/content/ContentErrors.hpp"
+#include "game/content/ContentLoadContext.hpp"
 #include "game/content/JsonNode.hpp"
 
 #include <fmt/format.h>
@@ -129,17 +130,23 @@ std::optional<engine::Color> ColorOr(const JsonNode& node, engine::Color fallbac
 
 class MediaReader {
 public:
-    MediaReader(ContentDatabase& database, ContentErrors& errors) : _database(database), _errors(errors) {}
+    explicit MediaReader(ContentLoadContext& context)
+        : _database(context.Database), _errors(context.Errors), _fractions(context.DeclaredFractions)
+    {
+    }
 
     void ReadAudio(const nlohmann::json& document)
     {
         JsonNode root(document, MediaContentLoader::AudioFile, _errors);
-        if (!root.ExpectObject())
+        if (!root.ExpectContentRoot()) {
+            _soundIds.MarkUnreadable();
             return;
-        root.CheckVersion();
+        }
         if (auto sounds = root.Field("sounds").Elements())
             for (const auto& sound : *sounds)
                 ReadSound(sound);
+        else
+            _soundIds.MarkUnreadable();
         ReadMusic(root.Field("music"));
         auto ui = root.Field("interface");
         if (ui.ExpectObject()) {
@@ -160,12 +167,13 @@ public:
     void ReadVideos(const nlohmann::json& document)
     {
         JsonNode root(document, MediaContentLoader::VideosFile, _errors);
-        if (!root.ExpectObject())
+        if (!root.ExpectContentRoot())
             return;
-        root.CheckVersion();
         if (auto clips = root.Field("clips").Elements())
             for (const auto& clip : *clips)
                 ReadClip(clip);
+        else
+            _videoIds.MarkUnreadable();
         _database.Media.IntroVideo = VideoRef(root.Field("intro"));
         if (auto unlocks = root.Field("unlock").Elements()) {
             std::set<std::string> fractions;
@@ -176,7 +184,7 @@ public:
                 std::shared_ptr<const FractionConfig> fraction;
                 if (auto id = fractionNode.AsName()) {
                     fraction = _database.FindFraction(*id);
-                    if (!fraction)
+                    if (!fraction && !_fractions.Covers(*id))
                         fractionNode.Report(fmt::format("unknown fraction '{}'", *id));
                     else if (!fractions.insert(*id).second)
                         fractionNode.Report(fmt::format("fraction '{}' already has an unlock film", *id));
@@ -191,23 +199,14 @@ public:
     }
 
 private:
-    std::optional<std::string> UniqueId(const JsonNode& node, std::set<std::string>& seen, std::string_view kind)
-    {
-        auto id = node.AsName();
-        if (id && !seen.insert(*id).second) {
-            node.Report(fmt::format("duplicate {} id '{}'", kind, *id));
-            return std::nullopt;
-        }
-        return id;
-    }
-
     std::shared_ptr<const engine::AudioClip> SoundRef(const JsonNode& node)
     {
         auto id = node.AsName();
         if (!id)
             return nullptr;
         auto found = _database.Media.FindSound(*id);
-        if (!found)
+        // A sound that failed to load, or a list that could not be read, is reported already.
+        if (!found && !_soundIds.Covers(*id))
             node.Report(fmt::format("unknown sound '{}'", *id));
         return found;
     }
@@ -218,7 +217,7 @@ private:
         if (!id)
             return nullptr;
         auto found = _database.Media.FindVideo(*id);
-        if (!found)
+        if (!found && !_videoIds.Covers(*id))
             node.Report(fmt::format("unknown film '{}'", *id));
         return found;
     }
@@ -258,9 +257,11 @@ private:
 
     void ReadSound(const JsonNode& node)
     {
-        if (!node.ExpectObject())
+        if (!node.ExpectObject()) {
+            _soundIds.MarkIdUnreadable();
             return;
-        auto id = UniqueId(node.Field("id"), _soundIds, "sound");
+        }
+        auto id = _soundIds.Read(node.Field("id"), "sound id");
         engine::SoundDescription description;
         const std::size_t before = _errors.Count();
         TakeAs(NumberOr(node.Field("gain"), 1, 0, 4), description.Gain);
@@ -419,10 +420,12 @@ private:
 
     void ReadClip(const JsonNode& node)
     {
-        if (!node.ExpectObject())
+        if (!node.ExpectObject()) {
+            _videoIds.MarkIdUnreadable();
             return;
+        }
         const std::size_t before = _errors.Count();
-        auto id = UniqueId(node.Field("id"), _videoIds, "film");
+        auto id = _videoIds.Read(node.Field("id"), "film id");
         auto clip = std::make_shared<engine::VideoClip>();
         Take(Seconds(node.Field("length")), clip->Length);
         Take(ColorOr(node.Field("background"), clip->Background), clip->Background);
@@ -460,16 +463,16 @@ private:
 
     ContentDatabase& _database;
     ContentErrors& _errors;
-    std::set<std::string> _soundIds;
-    std::set<std::string> _videoIds;
+    const DeclaredIds& _fractions;
+    DeclaredIds _soundIds;
+    DeclaredIds _videoIds;
 };
 
 } // namespace
 
-void MediaContentLoader::Load(const nlohmann::json* audio, const nlohmann::json* videos, ContentDatabase& database,
-                              ContentErrors& errors)
+void MediaContentLoader::Load(const nlohmann::json* audio, const nlohmann::json* videos, ContentLoadContext& context)
 {
-    MediaReader reader(database, errors);
+    MediaReader reader(context);
     if (audio)
         reader.ReadAudio(*audio);
     if (videos)

@@ -6,13 +6,12 @@
 
 namespace civic::game {
 
-class ContentErrors;
-struct ContentDatabase;
+class ContentLoadContext;
 
 /// Reads audio.json (the music, the sounds and which of them the interface uses) and videos.json
 /// (the films, which one is the intro, and the unlock film of each fraction) into the database's
 /// media, after the fractions are loaded. Either document may be absent (null): that part of the
-/// media is then empty. Problems go to `errors` in the content error format; nothing throws.
+/// media is then empty. Problems go to the context's errors in the content error format; nothing throws.
 ///
 /// Checked: ids are unique and references resolve (sounds, films, fractions; a fraction has one
 /// unlock film at most); waveforms, motions and element kinds are known names; pitches are note
@@ -26,8 +25,7 @@ public:
     /// Longest sound or film the content may describe, in seconds.
     static constexpr double MaxSeconds = 60;
 
-    static void Load(const nlohmann::json* audio, const nlohmann::json* videos, ContentDatabase& database,
-                     ContentErrors& errors);
+    static void Load(const nlohmann::json* audio, const nlohmann::json* videos, ContentLoadContext& context);
 };
 
 } // namespace civic::game

@@ -98,17 +98,18 @@ std::optional<std::vector<StarDataContainer>> ReadStars(const JsonNode& node, Co
 void StationsContentLoader::Load(const nlohmann::json& document, ContentLoadContext& context)
 {
     auto list = JsonNode(document, File, context.Errors).VersionedList("stations", "station");
-    if (!list)
+    if (!list || list->empty()) {
+        context.DeclaredStations.MarkUnreadable();
         return;
-    JsonNode::SeenIds ids;
+    }
     std::map<std::pair<std::string, int>, std::string> indices;
     for (const auto& node : *list) {
-        if (!node.ExpectObject())
+        if (!node.ExpectObject()) {
+            context.DeclaredStations.MarkIdUnreadable();
             continue;
+        }
         bool ok = true;
-        auto id = node.Field("id").AsUniqueName("station id", ids);
-        if (id)
-            context.DeclaredStations.insert(*id);
+        auto id = context.DeclaredStations.Read(node.Field("id"), "station id");
         auto guid = context.ReadGuid(node.Field("guid"));
 
         StationData::Fields fields;
@@ -116,7 +117,7 @@ void StationsContentLoader::Load(const nlohmann::json& document, ContentLoadCont
         auto fractionId = fractionNode.AsName();
         if (fractionId) {
             fields.FractionConfig = context.Database.FindFraction(*fractionId);
-            if (!fields.FractionConfig && !context.DeclaredFractions.contains(*fractionId))
+            if (!fields.FractionConfig && !context.DeclaredFractions.Covers(*fractionId))
                 fractionNode.Report(fmt::format("unknown fraction '{}'", *fractionId));
         }
         ok = ok && fields.FractionConfig;
@@ -161,6 +162,8 @@ void StationsContentLoader::Load(const nlohmann::json& document, ContentLoadCont
                 continue;
             }
             context.Database.Stations.push_back({*id, std::move(station)});
+        } else {
+            context.DeclaredStations.MarkBroken();
         }
     }
 }

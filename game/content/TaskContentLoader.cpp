@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <utility>
@@ -41,9 +42,19 @@ std::vector<const StationData*> PlacedStations(const ContentDatabase& database)
     return stations;
 }
 
+bool PlacedStationsKnown(const ContentLoadContext& context)
+{
+    const auto& zones = context.Database.City.Zones;
+    return context.DeclaredZones.Readable() && context.DeclaredStations.Complete()
+        && std::ranges::all_of(zones, [](const auto& zone) { return zone.StationPlace.StationData != nullptr; });
+}
+
 class TaskReader {
 public:
-    explicit TaskReader(ContentLoadContext& context) : _c(context), _placed(PlacedStations(context.Database)) {}
+    explicit TaskReader(ContentLoadContext& context)
+        : _c(context), _placed(PlacedStations(context.Database)), _placedKnown(PlacedStationsKnown(context))
+    {
+    }
 
     std::shared_ptr<const TaskData> Read(const JsonNode& node)
     {
@@ -85,7 +96,7 @@ public:
         auto fractionId = fractionNode.AsName();
         if (fractionId) {
             fraction = _c.Database.FindFraction(*fractionId);
-            if (!fraction && !_c.DeclaredFractions.contains(*fractionId))
+            if (!fraction && !_c.DeclaredFractions.Covers(*fractionId))
                 fractionNode.Report(fmt::format("unknown fraction '{}'", *fractionId));
         }
         node.RejectUnknownFields();
@@ -122,7 +133,8 @@ private:
                 named = station;
         }
         if (!named) {
-            indexNode.Report(fmt::format("fraction '{}' has no station with index {} in the city", fractionId,
+            if (_placedKnown)
+                indexNode.Report(fmt::format("fraction '{}' has no station with index {} in the city", fractionId,
                                          fields.StationIndex));
             return false;
         }
@@ -152,6 +164,9 @@ private:
 
     ContentLoadContext& _c;
     std::vector<const StationData*> _placed;
+    /// Every zone's station loaded, so a station the placed ones lack is truly not in the city (and
+    /// not a broken entry or file, reported already).
+    bool _placedKnown;
     JsonNode::SeenIds _ids;
 };
 
@@ -160,9 +175,8 @@ private:
 void TaskContentLoader::Load(const nlohmann::json& document, ContentLoadContext& context)
 {
     JsonNode root(document, File, context.Errors);
-    if (!root.ExpectObject())
+    if (!root.ExpectContentRoot())
         return;
-    root.CheckVersion();
     auto chain = root.Field("taskChain");
     root.RejectUnknownFields();
     if (!chain.ExpectObject())

@@ -30,13 +30,16 @@ public:
 
     void Read(const JsonNode& root)
     {
-        root.CheckVersion();
+        if (!root.ExpectContentRoot())
+            return;
         auto upgrades = root.Field("upgrades").Elements();
         auto catalogues = root.Field("catalogues").Elements();
         root.RejectUnknownFields();
         if (upgrades)
             for (const auto& node : *upgrades)
                 ReadUpgrade(node);
+        else
+            _declaredUpgrades.MarkUnreadable();
         if (catalogues)
             for (const auto& node : *catalogues)
                 ReadCatalogue(node);
@@ -45,12 +48,11 @@ public:
 private:
     void ReadUpgrade(const JsonNode& node)
     {
-        if (!node.ExpectObject())
+        if (!node.ExpectObject()) {
+            _declaredUpgrades.MarkIdUnreadable();
             return;
-        // A repeated id was declared by its first use already.
-        auto id = node.Field("id").AsUniqueName("upgrade id", _upgradeIds);
-        if (id)
-            _declaredUpgrades.insert(*id);
+        }
+        auto id = _declaredUpgrades.Read(node.Field("id"), "upgrade id");
         auto guid = _c.ReadGuid(node.Field("guid"));
         UpgradeItemData::Texts texts;
         bool ok = true;
@@ -94,10 +96,12 @@ private:
         std::shared_ptr<const FractionConfig> fraction;
         if (auto fractionId = fractionNode.AsName()) {
             fraction = _c.Database.FindFraction(*fractionId);
-            if (!fraction && !_c.DeclaredFractions.contains(*fractionId))
+            if (!fraction && !_c.DeclaredFractions.Covers(*fractionId))
                 fractionNode.Report(fmt::format("unknown fraction '{}'", *fractionId));
             if (fraction && index && !HasStation(*fraction, *index)) {
-                indexNode.Report(fmt::format("fraction '{}' has no station with index {}, so the upgrade would speed up no car",
+                // With a station entry broken, it may be the one this upgrade means.
+                if (_c.DeclaredStations.Complete())
+                    indexNode.Report(fmt::format("fraction '{}' has no station with index {}, so the upgrade would speed up no car",
                                              *fractionId, *index));
                 return nullptr;
             }
@@ -126,11 +130,14 @@ private:
         auto catalogue = std::make_shared<UpgradesItemDataContainer>(guid.value_or(kit::GUID()));
 
         std::vector<std::string> zones;
+        // Whether `zones` holds every zone the catalogue names; an offer's zone is checked against it only then.
+        bool zonesKnown = true;
         if (auto list = node.Field("zones").Elements())
             for (const auto& zoneNode : *list) {
                 auto zone = ReadZoneName(zoneNode);
                 if (!zone) {
                     ok = false;
+                    zonesKnown = false;
                     continue;
                 }
                 if (auto [other, inserted] = _zoneCatalogues.emplace(*zone, zoneNode.Path()); !inserted) {
@@ -141,7 +148,7 @@ private:
                 zones.push_back(*zone);
             }
         else
-            ok = false;
+            ok = zonesKnown = false;
 
         auto relationsNode = node.Field("iconRelations");
         if (relationsNode.Present()) {
@@ -170,7 +177,7 @@ private:
 
         if (auto items = node.Field("items").Elements())
             for (const auto& item : *items)
-                ok = ReadOffer(item, zones, *catalogue) && ok;
+                ok = ReadOffer(item, zonesKnown ? &zones : nullptr, *catalogue) && ok;
         else
             ok = false;
         node.RejectUnknownFields();
@@ -181,14 +188,15 @@ private:
     std::optional<std::string> ReadZoneName(const JsonNode& node) const
     {
         auto zone = node.AsName();
-        if (zone && !_c.DeclaredZones.contains(*zone)) {
+        if (zone && !_c.DeclaredZones.Covers(*zone)) {
             node.Report(fmt::format("unknown zone '{}'", *zone));
             return std::nullopt;
         }
         return zone;
     }
 
-    bool ReadOffer(const JsonNode& node, const std::vector<std::string>& catalogueZones, UpgradesItemDataContainer& catalogue)
+    /// `catalogueZones` is none when the catalogue's zone list could not be read whole.
+    bool ReadOffer(const JsonNode& node, const std::vector<std::string>* catalogueZones, UpgradesItemDataContainer& catalogue)
     {
         if (!node.ExpectObject())
             return false;
@@ -197,7 +205,7 @@ private:
         std::shared_ptr<const UpgradeItemData> upgrade;
         if (auto upgradeId = upgradeNode.AsName()) {
             upgrade = _c.Database.FindUpgrade(*upgradeId);
-            if (!upgrade && !_declaredUpgrades.contains(*upgradeId))
+            if (!upgrade && !_declaredUpgrades.Covers(*upgradeId))
                 upgradeNode.Report(fmt::format("unknown upgrade '{}'", *upgradeId));
             if (upgrade) {
                 if (auto [other, inserted] = _offered.emplace(*upgradeId, upgradeNode.Path()); !inserted) {
@@ -212,7 +220,7 @@ private:
 
         auto zoneNode = node.Field("zone");
         auto zone = ReadZoneName(zoneNode);
-        if (zone && std::ranges::find(catalogueZones, *zone) == catalogueZones.end()) {
+        if (zone && catalogueZones && std::ranges::find(*catalogueZones, *zone) == catalogueZones->end()) {
             zoneNode.Report(fmt::format("zone '{}' does not use this catalogue, so the offer would never be sold", *zone));
             zone.reset();
         }
@@ -227,11 +235,10 @@ private:
     }
 
     ContentLoadContext& _c;
-    JsonNode::SeenIds _upgradeIds;
     JsonNode::SeenIds _names;
     JsonNode::SeenIds _icons;
     JsonNode::SeenIds _descriptions;
-    std::set<std::string, std::less<>> _declaredUpgrades;
+    DeclaredIds _declaredUpgrades;
     JsonNode::SeenIds _catalogueIds;
     std::map<std::string, std::string, std::less<>> _zoneCatalogues;
     std::map<std::string, std::string, std::less<>> _offered;
@@ -241,10 +248,7 @@ private:
 
 void UpgradesContentLoader::Load(const nlohmann::json& document, ContentLoadContext& context)
 {
-    JsonNode root(document, File, context.Errors);
-    if (!root.ExpectObject())
-        return;
-    UpgradesReader(context).Read(root);
+    UpgradesReader(context).Read(JsonNode(document, File, context.Errors));
 }
 
 } // namespace civic::game

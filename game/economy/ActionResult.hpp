@@ -19,6 +19,11 @@ enum class ActionRefusal {
     NotOffered,
     /// A task that is not completed, or already claimed.
     NotClaimable,
+    /// No hint or magnet left to spend.
+    NoBoostersLeft,
+    NotEnoughGems,
+    /// Another step of the same thing is still under way (a flight, a reveal, a result on screen).
+    Busy,
 };
 
 /// What a player action did: done with its cost, or refused with the reason. Every action checks
@@ -45,6 +50,9 @@ constexpr std::string_view RefusalText(ActionRefusal refusal)
     case ActionRefusal::NotEnoughCash: return "not enough cash";
     case ActionRefusal::NotOffered: return "not offered";
     case ActionRefusal::NotClaimable: return "not claimable";
+    case ActionRefusal::NoBoostersLeft: return "no boosters left";
+    case ActionRefusal::NotEnoughGems: return "not enough gems";
+    case ActionRefusal::Busy: return "busy";
     }
     return "unknown";
 }

@@ -25,6 +25,7 @@
 #include "game/city/Zone.hpp"
 #include "game/upgrades/UpgradeItem.hpp"
 #include "game/shop/UpgradesItemMenuUI.hpp"
+#include "game/tutorial/TutorialManager.hpp"
 
 #include <algorithm>
 
@@ -227,27 +228,9 @@ void GameplayManager::ClaimDoubleReward()
         menu->ClaimDoubleReward();
 }
 
-void GameplayManager::AdjustUpgradePrice()
-{
-    const auto& offers = CurrentAvailableUpgrades();
-    if (offers.empty() || !offers.front())
-        return;
-    const double price = offers.front()->Price();
-    const double cash = CurrencyAmount();
-    if (price > cash)
-        AddMoney(price - cash);
-}
+void GameplayManager::AdjustUpgradePrice() { City().AdjustUpgradePrice(); }
 
-void GameplayManager::AdjustPoliceStationPrice()
-{
-    const auto& zones = Zones();
-    if (zones.size() < 2 || !zones[1] || !zones[1]->StationPlace())
-        return;
-    const double price = zones[1]->StationPlace()->Price();
-    const double cash = CurrencyAmount();
-    if (price > cash)
-        AddMoney(price - cash);
-}
+void GameplayManager::AdjustPoliceStationPrice() { City().AdjustPoliceStationPrice(); }
 
 void GameplayManager::SetupGameplayWorldCamera()
 {
@@ -328,13 +311,18 @@ engine::Task<> GameplayManager::StartAfterDelay(float delay)
     ShowFirstTutorial();
 }
 
-// Start-sequence steps. The tutorial's (TurnOffTutorial, TurnOffTutorialUI, ShowFirstTutorial) name
-// what they will do once the tutorial manager exists; every other step calls a system that may be
-// absent from a scene.
+// Start-sequence steps; each calls a system that may be absent from a scene.
+
+namespace {
+
+TutorialManager* Tutorial() { return TutorialManager::HasInstance() ? TutorialManager::Instance() : nullptr; }
+
+} // namespace
 
 void GameplayManager::TurnOffTutorial()
 {
-    // Tutorial manager: TurnOff() hides every tutorial element.
+    if (auto* tutorial = Tutorial())
+        tutorial->TurnOff();
 }
 
 void GameplayManager::InitializeLevelBarAndAreas()
@@ -359,7 +347,8 @@ void GameplayManager::WidenCameraToAreas()
 
 void GameplayManager::TurnOffTutorialUI()
 {
-    // Tutorial manager: TurnOffUI() hides the HUD panels for the intro.
+    if (auto* tutorial = Tutorial())
+        tutorial->TurnOffUI();
 }
 
 float GameplayManager::PlayIntroVideo()
@@ -384,7 +373,8 @@ void GameplayManager::TryShowWelcomeBack()
 
 void GameplayManager::ShowFirstTutorial()
 {
-    // Tutorial manager: the first step.
+    if (auto* tutorial = Tutorial())
+        tutorial->ShowFirstTutorial();
 }
 
 void GameplayManager::HideTaskPanel()

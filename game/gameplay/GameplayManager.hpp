@@ -190,7 +190,7 @@ private:
     template <class T>
     T& Owner() const;
 
-    // Start-sequence steps; each does nothing while its system is absent (the tutorial still is).
+    // Start-sequence steps; each does nothing while its system is absent.
     void TurnOffTutorial();
     void InitializeLevelBarAndAreas();
     void StartTasks();

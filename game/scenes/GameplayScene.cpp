@@ -25,6 +25,9 @@
 #include "game/content/ContentDatabase.hpp"
 #include "game/gameplay/GameplayManager.hpp"
 #include "game/offline/WelcomeBackMenu.hpp"
+#include "game/cashfortrash/UITrashCash.hpp"
+#include "game/cashfortrash/UITrashCashButton.hpp"
+#include "game/hiddenobjects/HiddenObjectsEvent.hpp"
 #include "game/hud/GameplayUI.hpp"
 #include "game/hud/CoinFlightUI.hpp"
 #include "game/hud/LevelProgressBarUI.hpp"
@@ -40,12 +43,16 @@
 #include "game/scenes/AreaPlacementLayout.hpp"
 #include "game/scenes/AudioVideoLayout.hpp"
 #include "game/scenes/GameScenes.hpp"
+#include "game/scenes/CashForTrashLayout.hpp"
 #include "game/scenes/GameplayHudLayout.hpp"
+#include "game/scenes/HiddenObjectsLayout.hpp"
 #include "game/scenes/GameplaySceneArt.hpp"
 #include "game/widgets/CurrencyExplosionAnimationUI.hpp"
 #include "game/scenes/StationPanelLayout.hpp"
 #include "game/scenes/WelcomeBackLayout.hpp"
 #include "game/scenes/TaskPanelLayout.hpp"
+#include "game/scenes/TutorialLayout.hpp"
+#include "game/tutorial/ArrowBounce.hpp"
 #include "game/scenes/UpgradesMenuLayout.hpp"
 #include "game/stations/StationPanelUI.hpp"
 #include "game/stations/StationPlace.hpp"
@@ -59,6 +66,7 @@
 #include "game/traffic/Location.hpp"
 #include "game/city/LocationsManager.hpp"
 #include "game/traffic/RoadManager.hpp"
+#include "game/traffic/Fleet.hpp"
 #include "game/traffic/RoadSegment.hpp"
 #include "game/city/UnlockAreaPlacement.hpp"
 #include "game/city/UnlockAreas.hpp"
@@ -107,6 +115,8 @@ constexpr Vec2 LandIconSize{1.2f, 1.2f};
 constexpr Vec3 MarkerOffset{0, 1.1f, 0};
 constexpr Vec2 StationSize{2.4f, 2.4f};
 constexpr Vec2 BoxSize{1.2f, 1.2f};
+constexpr float BoxHopHeight = 0.2f;
+constexpr float BoxHopSpeed = 0.8f;
 constexpr Vec2 MarkerSize{0.6f, 0.6f};
 
 constexpr Vec2 HouseSize{1.1f, 1.1f};
@@ -340,6 +350,7 @@ private:
         component.SetTag(std::string(engine::Camera::MainCameraTag));
         component.SetOrthographicSize(camera.OrthographicSize);
         component.SetBackgroundColor(Grass);
+        _mainCamera = &component;
 
         // Gestures only edit the shared record; the controller beside them clamps it and moves the
         // camera, so both sit on the camera's own object.
@@ -518,6 +529,10 @@ private:
         unlocked.SetActive(false);
         GameObject& box = Child(root, "OpeningBox", data.Position);
         Sprite(box, "station_box", BoxSize, "Buildings");
+        // Nothing else says that the box wants a tap: it hops while it waits.
+        auto& hop = box.AddComponent<ArrowBounce>();
+        hop.SetBounceHeight(BoxHopHeight);
+        hop.SetBounceSpeed(BoxHopSpeed);
         box.SetActive(false);
         GameObject& lockedImage = Child(root, "LockedImage", data.Position);
         Sprite(lockedImage, "station_locked", StationSize, "Buildings");
@@ -659,15 +674,63 @@ private:
         panelCanvasObject.GetComponent<GameplayUI>()->SetUpgradesItemMenuUI(_shop.Menu);
         _pools->SetInitialPoolsDescriptions({cash, _shop.CashExplosionPool});
 
+        // The highlight it builds waits for the guided events, which frame their elements with it.
+        _tutorial = TutorialLayout::Build(_app, {.Content = &_content.Tutorial,
+                                     .MainCamera = _mainCamera,
+                                     .Fleet = &_gameplay->Fleet(),
+                                     .TopPanel = _hud.TopPanel,
+                                     .LevelBar = _hud.LevelProgressBar,
+                                     .MusicToggle = media.Toggle,
+                                     .BoostButton = &boost,
+                                     .ShopButton = _shop.ShopButton,
+                                     .TaskPanel = _tasks.Panel,
+                                     .StationPanel = _stationPanel,
+                                     .Shop = _shop.Menu,
+                                     .Videos = media.Videos,
+                                     .WelcomeBack = _welcomeBackMenu,
+                                     .Zones = _zones});
+        engine::Component* trashButton = BuildMiniGames(canvas, *panelCanvasObject.GetComponent<GameplayUI>());
         // The station panel opens clear of every control of the HUD, so that no tap meant for the
         // panel lands on one (the boost button starts a video).
         std::vector<Ref<engine::RectTransform>> hud;
         for (engine::Component* element : std::initializer_list<engine::Component*>{
                  _hud.TopPanel, _hud.LevelProgressBar, _hud.SaveWarning, &boost, media.Toggle, _tasks.TaskButton,
-                 _shop.ShopButton})
+                 _shop.ShopButton, trashButton})
             if (element)
                 hud.emplace_back(element->GetGameObject().GetTransformAs<engine::RectTransform>());
         _cameraAdjuster->SetCoveringElements(std::move(hud));
+    }
+
+    /// Over the rest of the gameplay canvas; each only when the content has it. Returns the
+    /// cash-for-trash button, or null.
+    engine::Component* BuildMiniGames(engine::RectTransform& canvas, GameplayUI& gameplayUi)
+    {
+        // The mini-games' HUD buttons lie under the event's full-screen panels.
+        auto& buttons = engine::CreateRect(canvas, "MiniGameButtons");
+        engine::StretchToParent(buttons);
+        HiddenObjectsEvent* event = nullptr;
+        if (_content.HiddenObjects) {
+            HiddenObjectsLayout::Links links;
+            links.HudRoot = &gameplayUi;
+            links.Highlight = _tutorial.Highlight;
+            // The cash-for-trash panel covers the map as the pop-ups do.
+            links.PopUpsClosed = [] {
+                const bool popUps =
+                    !GameplayManager::HasInstance() || GameplayManager::Instance()->AreAllPopUpClosed();
+                return popUps && (!UITrashCash::HasInstance() || !UITrashCash::Instance()->IsOpen());
+            };
+            event = &HiddenObjectsLayout::Build(_app, canvas, *_content.HiddenObjects, _content.Media, std::move(links));
+        }
+        // Over the event's header and boosters, which stay on the map while the panel is open.
+        if (!_content.CashForTrash)
+            return nullptr;
+        const CashForTrashLayout::Built trash = CashForTrashLayout::Build(_app, canvas, buttons, *_content.CashForTrash);
+        if (event) {
+            auto elements = event->SceneElements();
+            elements.TrashCashButton = &trash.Button->GetGameObject();
+            event->SetElements(std::move(elements));
+        }
+        return trash.Button;
     }
 
     void WireManagers()
@@ -709,7 +772,9 @@ private:
     WelcomeBackMenu* _welcomeBackMenu = nullptr;
     TaskPanelLayout::Built _tasks;
     UpgradesMenuLayout::Built _shop;
+    TutorialLayout::Built _tutorial;
     std::shared_ptr<WorldData> _worldData;
+    engine::Camera* _mainCamera = nullptr;
     engine::RectTransform* _cityCanvas = nullptr;
     std::vector<UnlockAreaPlacement*> _areas;
     std::vector<GameObject*> _zoneObjects;

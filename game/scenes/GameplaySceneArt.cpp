@@ -26,22 +26,9 @@ using engine::SkeletonData;
 
 AnimationClip Clip(std::string name, float duration, AnimationLook look, float amplitude, float cycles = 1)
 {
-    AnimationClip clip;
-    clip.Name = std::move(name);
-    clip.Duration = duration;
-    clip.Look = look;
-    clip.Amplitude = amplitude;
-    clip.Cycles = cycles;
-    return clip;
+    return GameplaySceneArt::Clip(std::move(name), duration, look, amplitude, cycles);
 }
 
-void RegisterOnce(engine::Application& app, std::shared_ptr<SkeletonData> data)
-{
-    const std::string path = engine::SkeletonResourcePath(data->Name);
-    if (!app.Resources().LoadAll<const SkeletonData>(path).empty())
-        return;
-    app.Resources().Register(path, std::move(data));
-}
 
 std::shared_ptr<SkeletonData> SlotBuilding(StationAnimationType type)
 {
@@ -137,6 +124,32 @@ std::shared_ptr<SkeletonData> AreaUnlockedBanner()
 }
 
 } // namespace
+
+AnimationClip GameplaySceneArt::Clip(std::string name, float duration, AnimationLook look, float amplitude,
+                                     float cycles)
+{
+    AnimationClip clip;
+    clip.Name = std::move(name);
+    clip.Duration = duration;
+    clip.Look = look;
+    clip.Amplitude = amplitude;
+    clip.Cycles = cycles;
+    return clip;
+}
+
+void GameplaySceneArt::RegisterOnce(engine::Application& app, std::shared_ptr<SkeletonData> data)
+{
+    const std::string path = engine::SkeletonResourcePath(data->Name);
+    if (!app.Resources().LoadAll<const SkeletonData>(path).empty())
+        return;
+    app.Resources().Register(path, std::move(data));
+}
+
+std::shared_ptr<const SkeletonData> GameplaySceneArt::Find(engine::Application& app, std::string_view name)
+{
+    auto found = app.Resources().LoadAll<const SkeletonData>(engine::SkeletonResourcePath(name));
+    return found.empty() ? nullptr : found.front();
+}
 
 std::string GameplaySceneArt::SlotBuildingSkeleton(StationAnimationType type)
 {

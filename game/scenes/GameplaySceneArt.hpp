@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/animation/SkeletonData.hpp"
 #include "game/stations/StationAnimationType.hpp"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -35,6 +37,15 @@ public:
     /// Registers each skeleton under `SkeletonResourcePath(name)` unless one is registered under that
     /// name already, so building the scene again adds nothing.
     static void Register(engine::Application& app, const ContentDatabase& content);
+
+    // Helpers for the layouts that bring animation data of their own.
+    /// A clip of `duration` seconds with a procedural look.
+    static engine::AnimationClip Clip(std::string name, float duration, engine::AnimationLook look, float amplitude,
+                                      float cycles = 1);
+    /// Registers `data` under its name unless a skeleton is registered under that name already.
+    static void RegisterOnce(engine::Application& app, std::shared_ptr<engine::SkeletonData> data);
+    /// The skeleton registered under `name`, or null.
+    static std::shared_ptr<const engine::SkeletonData> Find(engine::Application& app, std::string_view name);
 };
 
 } // namespace civic::game

@@ -126,11 +126,7 @@ TaskPanelUI& BuildPanel(engine::Application& app, RectTransform*& rows)
     engine::StretchToParent(LayoutShapes::RectOf(shade));
     if (auto* image = shade.GetComponent<engine::Image>())
         image->SetColor(Shade);
-    engine::Ref<kit::CanvasGroupUtilities> closeTarget(&utilities);
-    const engine::Delegate<void()> close([closeTarget] {
-        if (closeTarget)
-            closeTarget->HideGroup(TaskPanelUI::ShowDuration);
-    });
+    const engine::Delegate<void()> close(&panel, &TaskPanelUI::HidePanel);
     shade.OnClick().Add(close);
 
     auto& card = LayoutShapes::Rect(root, "Card", {0, 0}, CardSize);

@@ -7,6 +7,7 @@
 #include "game/traffic/CarAnimation.hpp"
 #include "game/traffic/CarCapacityBar.hpp"
 #include "game/traffic/CarProgressBar.hpp"
+#include "game/traffic/Fleet.hpp"
 #include "game/traffic/Location.hpp"
 #include "game/traffic/RoadManager.hpp"
 #include "game/traffic/RoadSegment.hpp"
@@ -192,10 +193,9 @@ engine::Task<> Car::UnloadingSequence()
 
 void Car::NotifyTutorial(int loopsBefore)
 {
-    if (loopsBefore > 1 || SaveManager::IsTutorialPassed())
+    if (loopsBefore > 1 || SaveManager::IsTutorialPassed() || !Fleet::HasInstance())
         return;
-    // Unfinished: the tutorial manager arrives with the tutorial flow; the first completed unload
-    // is to ask it for the second step and the second unload for the third.
+    Fleet::Instance()->WhenTutorialUnload().Invoke(loopsBefore);
 }
 
 } // namespace civic::game

@@ -101,7 +101,7 @@ private:
 
     engine::Task<> LoadingSequence();
     engine::Task<> UnloadingSequence();
-    /// The tutorial steps that the first and second completed unload ask for.
+    /// The first and second completed unload tell the fleet, for the tutorial's steps.
     void NotifyTutorial(int loopsBefore);
 
     engine::Ref<CarProgressBar> _progressBar;

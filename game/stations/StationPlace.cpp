@@ -233,11 +233,7 @@ void StationPlace::CheckNotification(double cash)
     SetShown(_unlockedNotification, false);
 }
 
-void StationPlace::ShowFourthTutorial()
-{
-    // The tutorial manager's fourth step is asked for here once the tutorial system exists; until
-    // then the request has no receiver.
-}
+void StationPlace::ShowFourthTutorial() { _whenTutorialStationAffordable.Invoke(); }
 
 void StationPlace::OnCashAmountChanged(double amount) { CheckNotification(amount); }
 

@@ -112,6 +112,9 @@ public:
     /// Raised when the gift box opens before the tutorial is passed: the first problem of the game
     /// is asked for then (the zone that holds the station listens).
     engine::Action<>& WhenFirstBoxOpened() { return _whenFirstBoxOpened; }
+    /// Raised once, when this station is the tutorial station, not bought yet, and cash first
+    /// covers its price while the tutorial is not passed: the tutorial's fourth step waits for it.
+    engine::Action<>& WhenTutorialStationAffordable() { return _whenTutorialStationAffordable; }
     /// The station data's fraction; null without data.
     const FractionConfig* Config() const;
     int SlotCount() const { return _slotCount; }
@@ -175,7 +178,7 @@ private:
     void ApplyLooks();
     void ShowLockedImage(bool shown);
     void UnsubscribeFromCash();
-    /// The tutorial step that asks the player to buy this station.
+    /// Tells the tutorial that the station it asks about can be afforded.
     void ShowFourthTutorial();
     void PlayBoxSound(const engine::Ref<engine::AudioSource>& source);
     const std::string& SaveId() const;
@@ -207,6 +210,7 @@ private:
     int _starsAcquired = 0;
     engine::Prefab _carTemplate;
     engine::Action<> _whenFirstBoxOpened;
+    engine::Action<> _whenTutorialStationAffordable;
     std::vector<engine::Ref<Location>> _awaitingLocations;
     float _revenueMultiplier = 1;
     float _recycleTimeReduction = 0;

@@ -25,6 +25,12 @@ bool TaskPanelUI::IsOpen() const
     return utilities && utilities->IsFullyVisible();
 }
 
+bool TaskPanelUI::IsVisible() const
+{
+    auto* utilities = _canvasGroupUtilities.Get();
+    return utilities && utilities->IsVisible();
+}
+
 void TaskPanelUI::ShowPanel()
 {
     engine::Log::Info("Show Task Panel");
@@ -68,6 +74,16 @@ void TaskPanelUI::InstantHidePanel()
     engine::Log::Info(fmt::format("Instant Hide Task Panel {}", alpha));
     HideNotifications();
     utilities->HideGroup();
+    _onTaskPanelClosedEvent.Invoke();
+}
+
+void TaskPanelUI::HidePanel()
+{
+    auto* utilities = _canvasGroupUtilities.Get();
+    if (!utilities || !utilities->IsVisible())
+        return;
+    utilities->HideGroup(ShowDuration);
+    _onTaskPanelClosedEvent.Invoke();
 }
 
 } // namespace civic::game

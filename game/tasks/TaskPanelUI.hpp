@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.hpp"
+#include "engine/Delegate.hpp"
 #include "engine/Ref.hpp"
 
 #include <string>
@@ -19,7 +20,8 @@ namespace civic::game {
 
 /// The task pop-up and the task button of the HUD. The button's picture switches to the completed
 /// icon and a badge shows while something waits to be claimed; opening the panel clears both and
-/// refreshes every row. The panel starts hidden.
+/// refreshes every row. The panel starts hidden. Its close controls (the close button and a tap on
+/// the shade) call HidePanel; every close, faded or instant, raises OnTaskPanelClosedEvent.
 class TaskPanelUI : public engine::Component {
 public:
     static constexpr float ShowDuration = 0.25f;
@@ -43,6 +45,10 @@ public:
 
     /// The panel is fully visible.
     bool IsOpen() const;
+    /// Some of the panel shows: open, or fading in or out.
+    bool IsVisible() const;
+    /// Raised each time the panel starts to hide.
+    engine::Action<>& OnTaskPanelClosedEvent() { return _onTaskPanelClosedEvent; }
 
     /// Bound to the task button: clears the badge, refreshes the rows and fades the panel in.
     void ShowPanel();
@@ -52,6 +58,8 @@ public:
     void ShowNotifications();
     /// The button shows the default icon; the badge is hidden.
     void HideNotifications();
+    /// The close controls: only while visible, fades the panel out.
+    void HidePanel();
     /// Only while fully visible: clears the badge and hides the panel at once.
     void InstantHidePanel();
 
@@ -65,6 +73,7 @@ private:
     std::string _defaultIcon;
     std::string _completedIcon;
     engine::Ref<engine::Transform> _taskItemParent;
+    engine::Action<> _onTaskPanelClosedEvent;
 };
 
 } // namespace civic::game

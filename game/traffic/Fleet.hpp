@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Application.hpp"
+#include "engine/Delegate.hpp"
 #include "kit/Singleton.hpp"
 
 namespace civic::game {
@@ -17,9 +18,15 @@ public:
     float CarInitialSpeed() const { return _carInitialSpeed; }
     void SetCarInitialSpeed(float speed) { _carInitialSpeed = speed; }
 
+    /// Raised by a car's first and second completed unload while the tutorial is not passed, with
+    /// the unloads that car had completed before (0, then 1): the tutorial's second and third steps
+    /// wait for them.
+    engine::MulticastDelegate<void(int)>& WhenTutorialUnload() { return _whenTutorialUnload; }
+
 private:
     engine::Prefab _carTemplate;
     float _carInitialSpeed = 0;
+    engine::MulticastDelegate<void(int)> _whenTutorialUnload;
 };
 
 } // namespace civic::game

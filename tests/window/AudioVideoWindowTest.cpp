@@ -67,8 +67,12 @@ TEST_F(AudioVideoWindow, TheIntroPlaysOnAFirstLaunchAndTheToggleShowsBothStates)
             gold += test::NearColour(intro->At(x, y), 0xFFC940, 30) ? 1 : 0;
     EXPECT_GT(gold, 2000) << "the title is drawn";
 
-    app->StepSeconds(content->Media.IntroVideo->Length + game::GameplayManager::PreviewCameraDuration);
+    app->StepSeconds(content->Media.IntroVideo->Length);
     ASSERT_FALSE(game::GameplayManager::Instance()->VideoPanel()->IsPlaying());
+
+    // The first launch's tutorial keeps the toggle hidden; the next launch shows it.
+    app->LoadSceneNow(game::GameplaySceneIndex);
+    app->StepSeconds(game::GameplayManager::PreviewCameraDuration);
     auto on = Shot(*app, dir.Path(), "music-on.png");
     ASSERT_TRUE(on);
     EXPECT_GT(ToggleColourCount(*on, 0x7A5AF0), 150) << "the purple note of music on";

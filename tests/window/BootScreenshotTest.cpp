@@ -84,7 +84,7 @@ TEST(BootScreenshot, GameplaySceneFollowsTheBootScene)
     const auto shot = dir.Path() / "later.png";
     std::string output;
     // Late enough for the first launch's intro film and the camera's preview pan over the city to
-    // have ended.
+    // have ended, and the tutorial's mayor to greet the player.
     const int code = RunGame("--screenshot '" + shot.string() + "' --after 14 --ads-init-seconds 0.2 --width 540 "
                                  "--height 960 --data-dir '" + (dir.Path() / "data").string() + "'",
                              output);
@@ -92,8 +92,8 @@ TEST(BootScreenshot, GameplaySceneFollowsTheBootScene)
     std::string error;
     auto image = PngImage::Load(shot, &error);
     ASSERT_TRUE(image) << error;
-    // Below the first zone's bottom street, in the limit's margin (higher up, the next zone's cloud).
-    EXPECT_TRUE(Near(*image, 150, 940, 0x8FD16A)) << "the city's grass, not the boot screen";
+    // The mayor stands in the middle of the bottom edge, over the dimmed city.
+    EXPECT_TRUE(Near(*image, 220, 950, 0x34477A)) << "the mayor's suit, not the boot screen";
 }
 
 TEST(BootScreenshot, FailedScreenshotIsAnError)

@@ -105,18 +105,20 @@ protected:
 
     /// Loads the gameplay scene; a test may prepare the save store before.
     void Load() { app->LoadSceneNow(game::GameplaySceneIndex); }
-    /// A first launch: past the intro film and the preview pan.
-    void PastTheIntro()
+    /// A launch after the first (whose tutorial hides most of the HUD, see TutorialWindowTest.cpp),
+    /// with nothing bought yet: past the preview pan.
+    void LoadALaterLaunch()
     {
-        app->StepSeconds(content->Media.IntroVideo->Length + game::GameplayManager::PreviewCameraDuration + 1);
+        game::SaveManager::SetFirstTimePassed();
+        Load();
+        app->StepSeconds(game::GameplayManager::PreviewCameraDuration + 1);
     }
 };
 
 TEST_F(GameplayInWindow, TopPanelShowsTheWalletAndATapOnTheFirstStationOpensItsPanel)
 {
     ASSERT_TRUE(app);
-    Load();
-    PastTheIntro();
+    LoadALaterLaunch();
     test::KeepScreenshot(*app, "city-start.png");
 
     auto* manager = game::GameplayManager::Instance();
@@ -170,8 +172,7 @@ TEST_F(GameplayInWindow, TopPanelShowsTheWalletAndATapOnTheFirstStationOpensItsP
 TEST_F(GameplayInWindow, TheTaskButtonOpensTheTaskPanelOverTheCity)
 {
     ASSERT_TRUE(app);
-    Load();
-    PastTheIntro();
+    LoadALaterLaunch();
     auto* manager = game::GameplayManager::Instance();
     game::TaskManager* tasks = manager->TaskManager();
     ASSERT_TRUE(tasks);
@@ -312,8 +313,7 @@ TEST_F(GameplayInWindow, AnOfferedAreaIsBoughtWithItsButtonAndTheBannerShows)
 TEST_F(GameplayInWindow, TheShopButtonOpensTheUpgradesPanelOverTheCity)
 {
     ASSERT_TRUE(app);
-    Load();
-    PastTheIntro();
+    LoadALaterLaunch();
     auto* manager = game::GameplayManager::Instance();
     game::UpgradesItemMenuUI* menu = manager->UpgradesItemMenu();
     ASSERT_TRUE(menu);

@@ -67,7 +67,7 @@ TEST(GameHost, HelpListsEveryOption)
     EXPECT_EQ(run.ExitCode, 0);
     for (const char* option : {"--help", "--data-dir", "--content", "--seed", "--fresh", "--ads-seconds",
                                "--ads-init-seconds", "--headless", "--frames", "--screenshot", "--after", "--width",
-                               "--height", "--restore-backup", "--log-level"})
+                               "--height", "--restore-backup", "--check-content", "--log-level"})
         EXPECT_NE(run.Output.find(option), std::string::npos) << option;
 }
 
@@ -87,6 +87,9 @@ TEST(GameHost, BadCommandLinesAreRefused)
              Case{"--headless --frames 3 --width 0", "--width"},
              Case{"--headless --frames many", "--frames"},
              Case{"--no-such-option", "--no-such-option"},
+             Case{"--check-content --headless --frames 3", "--check-content"},
+             Case{"--check-content --fresh", "--check-content"},
+             Case{"--check-content --restore-backup", "--check-content"},
              Case{"--headless --frames 3 --log-level loud", "--log-level"},
              // Every comparison with NaN is false, so a plain range check lets it through.
              Case{"--headless --frames 3 --ads-seconds nan", "--ads-seconds"},
@@ -113,6 +116,10 @@ TEST(GameHost, MissingContentIsInvalidContent)
                             + Quoted(data.Path()));
     EXPECT_EQ(run.ExitCode, 2) << run.Output;
     EXPECT_NE(run.Output.find("content folder not found"), std::string::npos) << run.Output;
+
+    const GameRun check = RunGame("--check-content " + Quoted(data.Path() / "nowhere"));
+    EXPECT_EQ(check.ExitCode, 2) << check.Output;
+    EXPECT_NE(check.Output.find("content folder not found"), std::string::npos) << check.Output;
 }
 
 TEST(GameHost, NoDisplayIsAClearError)

@@ -85,6 +85,55 @@ TEST(Simulator, GreedyBotPlaysTheProgressionAndClaimsWhatItWasAwayFor)
     EXPECT_EQ(result.Warnings, 0);
 }
 
+TEST(Simulator, OnANewSaveTheGreedyBotFollowsTheTutorialToItsEndBeforeItPlays)
+{
+    test::TempDir data;
+    app::SimulatorOptions options;
+    options.Hours = 4.0 / 60;
+    options.Strategy = app::SimStrategy::Greedy;
+    options.DataFolder = data.Path();
+    const app::SimResult result = app::Simulator(options, FixtureContent()).Run();
+    ASSERT_TRUE(result.TutorialShown);
+    ASSERT_TRUE(result.TutorialEndedAt);
+    // The fifth step comes 70 s after the police station's touch; the rest takes a little while.
+    EXPECT_GT(*result.TutorialEndedAt, 70);
+    EXPECT_LT(*result.TutorialEndedAt, 180);
+    EXPECT_TRUE(result.Stations[0].Bought);
+    EXPECT_TRUE(result.Stations[1].Bought) << "the tutorial's fourth step buys the police station";
+    ASSERT_FALSE(result.Marked.empty());
+    EXPECT_LT(result.Marked.front().Seconds, *result.TutorialEndedAt) << "the tutorial's upgrade";
+    for (std::size_t i = 1; i < result.Marked.size(); ++i)
+        EXPECT_GT(result.Marked[i].Seconds, *result.TutorialEndedAt) << "nothing else before its end";
+    EXPECT_NE(app::SimReport::Summary(result).find("Tutorial: followed to its end at "), std::string::npos);
+    EXPECT_EQ(result.Errors, 0);
+    EXPECT_EQ(result.Warnings, 0);
+
+    // The same save again: a later launch shows no tutorial.
+    const app::SimResult later = app::Simulator(options, FixtureContent()).Run();
+    EXPECT_FALSE(later.TutorialShown);
+    EXPECT_NE(app::SimReport::Summary(later).find("Tutorial: not shown"), std::string::npos);
+}
+
+TEST(Simulator, OnANewSaveTheGreedyBotPlaysBothMiniGamesAfterTheTutorial)
+{
+    auto loaded = game::ContentLoader::LoadFolder(CIVIC_CONTENT_DIR);
+    ASSERT_TRUE(loaded.Succeeded());
+    auto content = std::make_shared<const game::ContentDatabase>(std::move(*loaded.Database));
+    test::TempDir data;
+    app::SimulatorOptions options;
+    options.Strategy = app::SimStrategy::Greedy;
+    options.DataFolder = data.Path();
+    options.Hours = 10.0 / 60;
+    const app::SimResult result = app::Simulator(options, content).Run();
+    ASSERT_TRUE(result.TutorialEndedAt);
+    EXPECT_EQ(result.EventsWon, 1) << "the guided first event, four minutes after the tutorial";
+    EXPECT_EQ(result.EventsLost, 0);
+    EXPECT_EQ(result.TrashRuns, 1) << "the button shows with the lesson passed and opens a minute later";
+    EXPECT_EQ(result.TrashWon + result.TrashGivenUp, 1);
+    EXPECT_EQ(result.Errors, 0);
+    EXPECT_EQ(result.Warnings, 0);
+}
+
 TEST(Simulator, IdleBotLeavesTheCityUntouched)
 {
     const app::SimResult result = Simulate(app::SimStrategy::Idle, 2);
@@ -114,7 +163,8 @@ TEST(CivicSim, WritesTheTimelineAndTheChart)
     test::TempDir report;
     const SimRun run = RunSimulator("--hours 0.05 --strategy greedy --seed 1 --report " + Quoted(report.Path()));
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
-    EXPECT_NE(run.Output.find("Stations bought: 1 of"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("Tutorial: followed to its end at "), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("Stations bought: 2 of"), std::string::npos) << "the tutorial's two" << run.Output;
     EXPECT_NE(run.Output.find("Frames per wall second"), std::string::npos) << run.Output;
 
     const auto timeline = engine::ReadFile(report.Path() / app::SimReport::TimelineFile);

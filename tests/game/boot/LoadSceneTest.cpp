@@ -6,6 +6,9 @@
 #include "engine/ui/Image.hpp"
 #include "game/gameplay/GameplayManager.hpp"
 #include "game/boot/LoadScene.hpp"
+#include "game/cashfortrash/UITrashCash.hpp"
+#include "game/hiddenobjects/HiddenObjectsEvent.hpp"
+#include "game/hiddenobjects/HiddenObjectsTestWorld.hpp"
 #include "game/save/SaveManager.hpp"
 #include "game/scenes/BootScene.hpp"
 #include "game/scenes/GameScenes.hpp"
@@ -167,7 +170,7 @@ TEST_F(LoadScene, OnlyTheRewardedUnitHoldsGameTime)
     }
 }
 
-TEST_F(LoadScene, EveryRewardResumesTimeAndKnownPlacementsLogTheirLine)
+TEST_F(LoadScene, EveryRewardResumesTimeAndSaysWhenNothingTakesIt)
 {
     Boot(0.3f, 0);
     Frames(2);
@@ -175,13 +178,16 @@ TEST_F(LoadScene, EveryRewardResumesTimeAndKnownPlacementsLogTheirLine)
         const char* Placement;
         const char* LogLine; // null: the reward logs nothing
     };
+    // The boot scene alone: no system that takes a reward is there, and the log says so.
     const std::array cases{
-        Case{"claim_double_reward", "ADS REWARD: Double Reward"},
-        Case{"multiplier_timer_reward", "ADS REWARD: Boost"},
-        Case{"ho_booster_reward", "ADS REWARD: Gems"},
-        Case{"ho_failed", "ADS REWARD: Speed"},
-        Case{"rv_addKeys_reward", nullptr},
-        Case{"cash_for_trash_reward", nullptr},
+        Case{"claim_double_reward", "ADS REWARD: nothing granted for 'claim_double_reward', nothing in the scene takes it"},
+        Case{"multiplier_timer_reward",
+             "ADS REWARD: nothing granted for 'multiplier_timer_reward', nothing in the scene takes it"},
+        Case{"ho_booster_reward", "ADS REWARD: nothing granted for 'ho_booster_reward', nothing in the scene takes it"},
+        Case{"ho_failed", "ADS REWARD: nothing granted for 'ho_failed', nothing in the scene takes it"},
+        Case{"rv_addKeys_reward", "ADS REWARD: nothing granted for 'rv_addKeys_reward', nothing in the scene takes it"},
+        Case{"cash_for_trash_reward",
+             "ADS REWARD: nothing granted for 'cash_for_trash_reward', nothing in the scene takes it"},
         Case{"unknown_placement", nullptr},
         Case{"Claim_Double_Reward", nullptr}, // compared exactly
         Case{"claim_double_reward ", nullptr},
@@ -213,24 +219,39 @@ TEST(LoadSceneRoutes, GameTableFollowsThePlacementOrder)
 }
 
 namespace {
-void GrantFirst() { engine::Log::Info("grant first"); }
-void GrantSecond() { engine::Log::Info("grant second"); }
-void GrantSilent() { engine::Log::Info("grant silent"); }
+bool GrantFirst()
+{
+    engine::Log::Info("grant first");
+    return true;
+}
+bool GrantSecond()
+{
+    engine::Log::Info("grant second");
+    return true;
+}
+bool GrantSilent()
+{
+    engine::Log::Info("grant silent");
+    return true;
+}
+bool GrantToNobody() { return false; }
 } // namespace
 
 TEST(LoadSceneRoutes, FirstMatchGrantsThenLogsAndStops)
 {
-    constexpr std::array<game::LoadScene::RewardRoute, 4> routes{{
+    constexpr std::array<game::LoadScene::RewardRoute, 5> routes{{
         {"a", &GrantFirst, "line a"},
         {"a", &GrantSecond, "line a again"},
         {"b", &GrantSilent, ""},
         {"c", nullptr, "line c"},
+        {"e", &GrantToNobody, "line e"},
     }};
     struct Case {
         const char* Placement;
         std::vector<std::string> Lines;
     };
     for (const Case& c : {Case{"a", {"grant first", "line a"}}, Case{"b", {"grant silent"}}, Case{"c", {"line c"}},
+                          Case{"e", {"ADS REWARD: nothing granted for 'e', nothing in the scene takes it"}},
                           Case{"d", {}}, Case{"A", {}}}) {
         SCOPED_TRACE(c.Placement);
         engine::LogCapture log;
@@ -248,6 +269,8 @@ TEST_F(LoadScene, ListenersOutliveTheBootScene)
     FramesUntilGameplay();
     ASSERT_EQ(App().ActiveSceneIndex(), game::GameplaySceneIndex);
     ASSERT_FALSE(game::LoadScene::HasInstance());
+    App().CreateGameObject("GameplayManager").AddComponent<game::GameplayManager>();
+    Frames(1);
     log.Clear();
 
     // A whole rewarded video played in the gameplay scene.
@@ -277,7 +300,7 @@ TEST_F(LoadScene, BootSceneReplacedBeforeTheAdsServiceIsReady)
     EXPECT_EQ(readyFrame, 31);
     EXPECT_EQ(App().ActiveSceneIndex(), game::GameplaySceneIndex);
     Ads().SimulateReward("ho_failed");
-    EXPECT_EQ(log.Count(LogLevel::Info, "ADS REWARD: Speed"), 0) << "routing starts only once ready";
+    EXPECT_FALSE(log.Contains(LogLevel::Info, "ADS REWARD")) << "routing starts only once ready";
 }
 
 TEST(GameScenes, BootLeadsToTheGameplayScene)
@@ -307,4 +330,46 @@ TEST_F(LoadScene, StarsVideoAddsExactlyFiveStarsInTheGameplayScene)
     EXPECT_EQ(game::SaveManager::GetStars(), before + 5) << "saved at once";
     Ads().SimulateReward("unknown_placement");
     EXPECT_EQ(manager.Stars().Amount(), before + 5);
+}
+
+TEST_F(LoadScene, MiniGameRewardsReachTheirGrantsAndSayWhatTheyGranted)
+{
+    Boot(0.3f, 0);
+    FramesUntilGameplay();
+    test::HiddenObjectsTestWorld world(App());
+    world.AddZone(10);
+    auto& trash = App().CreateGameObject("CashForTrash").AddComponent<game::UITrashCash>();
+    game::UITrashCash::RewardData stars;
+    stars.Name = game::UITrashCash::RewardName::Stars;
+    trash.SetRewardDatas({stars});
+    world.Wake();
+    auto& event = *world.event;
+    const int hints = event.HintCount();
+    const int magnets = event.MagnetCount();
+
+    log.Clear();
+    Ads().SimulateReward("ho_booster_reward");
+    EXPECT_EQ(event.HintCount(), hints + 2);
+    EXPECT_EQ(event.MagnetCount(), magnets + 1);
+    EXPECT_EQ(game::SaveManager::GetHints(), hints + 2) << "saved by the event";
+    EXPECT_EQ(game::SaveManager::GetMagnets(), magnets + 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "ADS REWARD: 2 hints and 1 magnet"));
+
+    event.StartEvent(false);
+    App().StepSeconds(test::HiddenObjectsTestWorld::Duration + 1);
+    ASSERT_TRUE(event.IsTimedOut());
+    Ads().SimulateReward("ho_failed");
+    EXPECT_TRUE(event.IsRunning());
+    EXPECT_FLOAT_EQ(event.OutData()->TimeRemaing, game::HiddenObjectsEvent::MoreTimeSeconds);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "ADS REWARD: 60 more seconds"));
+
+    // Doubling pays only a won result that shows; with none, the log says nothing was granted.
+    log.Clear();
+    Ads().SimulateReward("cash_for_trash_reward");
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "nothing granted for 'cash_for_trash_reward'"));
+    trash.Show();
+    trash.ShowResult(true);
+    Ads().SimulateReward("cash_for_trash_reward");
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "ADS REWARD: cash for trash doubled"));
+    EXPECT_EQ(trash.Result(), game::UITrashCash::ResultState::None);
 }

@@ -88,11 +88,15 @@ TEST(JsonNode, UniqueNamesReportTheFirstPlaceOfARepeat)
 TEST(JsonNode, VersionCheckAcceptsOnlyTheFormatVersion)
 {
     ContentErrors errors;
-    JsonNode(json{{"version", JsonNode::FormatVersion}}, "ok.json", errors).CheckVersion();
-    JsonNode(json{{"version", 2}}, "new.json", errors).CheckVersion();
-    JsonNode(json::object(), "none.json", errors).CheckVersion();
+    EXPECT_TRUE(JsonNode(json{{"version", JsonNode::FormatVersion}}, "ok.json", errors).CheckVersion());
+    EXPECT_FALSE(JsonNode(json{{"version", 2}}, "new.json", errors).CheckVersion());
+    EXPECT_FALSE(JsonNode(json{{"version", "1"}}, "text.json", errors).CheckVersion());
+    EXPECT_FALSE(JsonNode(json::object(), "none.json", errors).CheckVersion());
+    EXPECT_FALSE(JsonNode(json::array(), "list.json", errors).ExpectContentRoot());
     EXPECT_EQ(errors.Lines(), (std::vector<std::string>{"new.json: version: unsupported version 2 (this game reads version 1)",
-                                                        "none.json: version: missing"}));
+                                                        "text.json: version: expected a whole number, found a string",
+                                                        "none.json: version: missing (every content file starts with \"version\": 1)",
+                                                        "list.json: expected an object, found an array"}));
 }
 
 TEST(JsonNode, TakeFillsOnlyFromASuccessfulRead)

@@ -78,7 +78,7 @@ TEST(MediaContentLoader, BadValuesAreReportedWithTheirPath)
         {"sustain above 1", [](json& a, json&) { a["sounds"][1]["notes"][0]["envelope"]["sustain"] = 2; },
          "audio.json: sounds[1].notes[0].envelope.sustain: must be between 0 and 1"},
         {"duplicate sound", [](json& a, json&) { a["sounds"][1]["id"] = a["sounds"][0]["id"]; },
-         "audio.json: sounds[1].id: duplicate sound id 'button_click'"},
+         "audio.json: sounds[1].id: duplicate sound id 'button_click' (also at sounds[0].id)"},
         {"unknown interface sound", [](json& a, json&) { a["interface"]["gems"] = "nope"; },
          "audio.json: interface.gems: unknown sound 'nope'"},
         {"unknown box sound", [](json& a, json&) { a["station"]["boxOpen"] = "nope"; },

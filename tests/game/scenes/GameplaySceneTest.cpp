@@ -334,9 +334,10 @@ TEST_F(GameplaySceneTest, CarsShowTheirFractionsVehicleFromTheSideTheyDrive)
 TEST_F(GameplaySceneTest, StationPanelOpensInViewOverAStationAtTheEdgeAndAnswersTaps)
 {
     auto content = LoadContent(DefaultContent);
+    game::SaveManager::SetFirstTimePassed();
     Start(content);
-    // A first launch: the intro film, then the preview pan.
-    App().StepSeconds(content->Media.IntroVideo->Length + GameplayManager::PreviewCameraDuration + 1);
+    // A launch after the first (whose tutorial covers the city with its mayor): the preview pan.
+    App().StepSeconds(GameplayManager::PreviewCameraDuration + 1);
     game::StationPlace& first = StationOf(0);
     first.OnStationTouched();
     Frames(30);
