@@ -121,12 +121,14 @@ TEST_F(StationPanelInWindow, ATapOnTheCloseControlClosesThePanelAndPlaysNoVideo)
 }
 
 // For the eye: the fire brigade's and the police station's panels close up, the way they once opened
-// under the level bar and the boost button, and the first station's at the world's bottom edge.
+// under the level bar and the boost button, the first station's at the world's bottom edge, and one
+// whose row of stars is longer than the card and shrinks to fit it.
 TEST_F(StationPanelInWindow, PanelsOpenedCloseUpStandClearOfTheHud)
 {
     for (const auto& [id, shot] : {std::pair{"fire_1", "station-panel-fire.png"},
                                    std::pair{"police_1", "station-panel-police.png"},
-                                   std::pair{"recycling_1", "station-panel-world-edge.png"}}) {
+                                   std::pair{"recycling_1", "station-panel-world-edge.png"},
+                                   std::pair{"police_2", "station-panel-many-stars.png"}}) {
         SCOPED_TRACE(id);
         game::StationPlace& station = StationOf(id);
         CloseAndHigh(station);
