@@ -90,14 +90,14 @@ STATIONS = [
          stars=[[("slot", 1)], [("gem", 10)], [("x2",)], [("gem", 25)], [("gem", 10)], [("slot", 1)], [("gem", 15)],
                 [("x2",), ("slot", 1)]]),
     dict(id="recycling_2", fraction="recycling", index=2, maxLevel=40, coef=1.2,
-         buy=250e6, rev=150e3, revC=1.1, up=30e6, upC=1.105, recycle=3.5, reduce=0.12, load=3.5,
-         stars=spread_stars(13, {0: [("slot", 1)], 5: [("x2",)], 8: [("slot", 1)], 12: [("x2",), ("gem", 30)]}, 10)),
+         buy=250e6, rev=150e3, revC=1.1, up=30e6, upC=1.105, recycle=3.5, reduce=0.08, load=3.5,
+         stars=spread_stars(20, {0: [("slot", 1)], 8: [("x2",)], 13: [("slot", 1)], 19: [("x2",), ("gem", 30)]}, 10)),
     dict(id="power_1", fraction="power", index=1, maxLevel=52, coef=1.2,
          buy=8e9, rev=2e6, revC=1.1, up=0.9e9, upC=1.09, recycle=4.0, reduce=0.07, load=4.0,
          stars=spread_stars(26, {0: [("slot", 1)], 6: [("x2",)], 13: [("slot", 1)], 25: [("x2",), ("slot", 1)]}, 10)),
-    dict(id="police_2", fraction="police", index=2, maxLevel=90, coef=1.2,
-         buy=500e9, rev=30e6, revC=1.09, up=18e9, upC=1.08, recycle=4.0, reduce=0.04, load=4.0,
-         stars=spread_stars(45, {0: [("slot", 1)], 8: [("x2",)], 20: [("slot", 1)], 44: [("x2",), ("gem", 50)]}, 15)),
+    dict(id="police_2", fraction="police", index=2, maxLevel=100, coef=1.2,
+         buy=500e9, rev=30e6, revC=1.09, up=18e9, upC=1.085, recycle=4.0, reduce=0.036, load=4.0,
+         stars=spread_stars(50, {0: [("slot", 1)], 8: [("x2",)], 20: [("slot", 1)], 49: [("x2",), ("gem", 50)]}, 15)),
     dict(id="fire_2", fraction="fire", index=2, maxLevel=50, coef=1.2,
          buy=160e12, rev=500e6, revC=1.09, up=800e9, upC=1.09, recycle=4.5, reduce=0.2, load=4.5,
          stars=[[("slot", 1)], [("gem", 10)], [("x2",)], [("gem", 60)], [("gem", 15)], [("slot", 1)], [("gem", 20)],
@@ -179,7 +179,7 @@ AREAS = [
     # id, cost, stations that must be at their maximum level, zone it opens
     ("old_bridge", 2e6, ["fire_1", "ambulance_1"], "Garden District"),
     ("harbor_tunnel", 10e9, ["cleaning_1", "recycling_2"], "Harbor"),
-    ("skyline_gate", 400e12, ["power_1", "police_2"], "Skyline Heights"),
+    ("skyline_gate", 50e15, ["power_1", "police_2"], "Skyline Heights"),
 ]
 
 LOCATIONS_PER_ZONE = [9, 9, 10, 10, 10, 10, 10, 10, 11]
