@@ -66,34 +66,42 @@ ABILITIES = [
 # Star rewards: ("slot", n) adds slots, ("gem", n) gems, ("x2",) doubles revenue. A station place
 # gets one slot building per slot the station can ever have (1 + every slot reward).
 
+def spread_stars(count, special, gems):
+    """`count` stars: the rewards of `special` (star index -> rewards) where given, gems growing from
+    `gems` to about twice as many on the others."""
+    return [special.get(k, [("gem", int(gems * (1 + k / max(1, count - 1))) // 5 * 5 or 5)]) for k in range(count)]
+
+
 STATIONS = [
     dict(id="recycling_1", fraction="recycling", index=1, maxLevel=20, coef=1.15,
-         buy=3, rev=6, revC=1.12, up=8, upC=1.19, recycle=2.0, reduce=0.2, load=2.0,
-         stars=[[("slot", 1)], [("gem", 5)], [("x2",)], [("slot", 1), ("gem", 10)]]),
+         buy=3, rev=6, revC=1.12, up=8, upC=1.19, recycle=2.0, reduce=0.16, load=2.0,
+         stars=[[("slot", 1)], [("gem", 5)], [("gem", 5)], [("x2",)], [("slot", 1), ("gem", 10)]]),
     dict(id="police_1", fraction="police", index=1, maxLevel=25, coef=1.2,
          buy=150, rev=20, revC=1.12, up=45, upC=1.18, recycle=2.5, reduce=0.25, load=2.5,
          stars=[[("slot", 1)], [("x2",)], [("gem", 10)], [("slot", 1)], [("x2",), ("gem", 15)]]),
     dict(id="fire_1", fraction="fire", index=1, maxLevel=30, coef=1.2,
-         buy=2500, rev=150, revC=1.11, up=600, upC=1.16, recycle=3.0, reduce=0.3, load=3.0,
-         stars=[[("slot", 1)], [("x2",)], [("gem", 15)], [("slot", 1)], [("x2",), ("slot", 1)]]),
+         buy=2500, rev=150, revC=1.11, up=600, upC=1.16, recycle=3.0, reduce=0.25, load=3.0,
+         stars=[[("slot", 1)], [("x2",)], [("gem", 10)], [("gem", 15)], [("slot", 1)], [("x2",), ("slot", 1)]]),
     dict(id="ambulance_1", fraction="ambulance", index=1, maxLevel=30, coef=1.2,
-         buy=40e3, rev=1.2e3, revC=1.11, up=8e3, upC=1.16, recycle=3.0, reduce=0.3, load=3.0,
-         stars=[[("slot", 1)], [("gem", 20)], [("x2",)], [("slot", 1), ("gem", 20)]]),
+         buy=40e3, rev=1.2e3, revC=1.11, up=8e3, upC=1.16, recycle=3.0, reduce=0.2, load=3.0,
+         stars=[[("slot", 1)], [("gem", 20)], [("gem", 10)], [("x2",)], [("gem", 15)], [("slot", 1), ("gem", 20)]]),
     dict(id="cleaning_1", fraction="cleaning", index=1, maxLevel=35, coef=1.2,
-         buy=9.6e6, rev=12e3, revC=1.1, up=1.2e6, upC=1.15, recycle=3.5, reduce=0.35, load=3.5,
-         stars=[[("slot", 1)], [("x2",)], [("gem", 25)], [("slot", 1)], [("x2",), ("slot", 1)]]),
+         buy=4e6, rev=12e3, revC=1.1, up=400e3, upC=1.12, recycle=3.5, reduce=0.22, load=3.5,
+         stars=[[("slot", 1)], [("gem", 10)], [("x2",)], [("gem", 25)], [("gem", 10)], [("slot", 1)], [("gem", 15)],
+                [("x2",), ("slot", 1)]]),
     dict(id="recycling_2", fraction="recycling", index=2, maxLevel=40, coef=1.2,
-         buy=600e6, rev=150e3, revC=1.1, up=60e6, upC=1.14, recycle=3.5, reduce=0.3, load=3.5,
-         stars=[[("slot", 1)], [("gem", 30)], [("x2",)], [("slot", 1)], [("x2",), ("gem", 30)]]),
-    dict(id="power_1", fraction="power", index=1, maxLevel=40, coef=1.2,
-         buy=30e9, rev=2e6, revC=1.1, up=1.6e9, upC=1.14, recycle=4.0, reduce=0.35, load=4.0,
-         stars=[[("slot", 1)], [("x2",)], [("gem", 40)], [("slot", 1)], [("x2",), ("slot", 1)]]),
-    dict(id="police_2", fraction="police", index=2, maxLevel=45, coef=1.2,
-         buy=1.8e12, rev=30e6, revC=1.09, up=60e9, upC=1.13, recycle=4.0, reduce=0.35, load=4.0,
-         stars=[[("slot", 1)], [("x2",)], [("gem", 50)], [("slot", 1)], [("x2",), ("gem", 50)]]),
+         buy=250e6, rev=150e3, revC=1.1, up=30e6, upC=1.105, recycle=3.5, reduce=0.08, load=3.5,
+         stars=spread_stars(20, {0: [("slot", 1)], 8: [("x2",)], 13: [("slot", 1)], 19: [("x2",), ("gem", 30)]}, 10)),
+    dict(id="power_1", fraction="power", index=1, maxLevel=52, coef=1.2,
+         buy=8e9, rev=2e6, revC=1.1, up=0.9e9, upC=1.09, recycle=4.0, reduce=0.07, load=4.0,
+         stars=spread_stars(26, {0: [("slot", 1)], 6: [("x2",)], 13: [("slot", 1)], 25: [("x2",), ("slot", 1)]}, 10)),
+    dict(id="police_2", fraction="police", index=2, maxLevel=100, coef=1.2,
+         buy=500e9, rev=30e6, revC=1.09, up=18e9, upC=1.085, recycle=4.0, reduce=0.036, load=4.0,
+         stars=spread_stars(50, {0: [("slot", 1)], 8: [("x2",)], 20: [("slot", 1)], 49: [("x2",), ("gem", 50)]}, 15)),
     dict(id="fire_2", fraction="fire", index=2, maxLevel=50, coef=1.2,
-         buy=160e12, rev=500e6, revC=1.09, up=2.4e12, upC=1.12, recycle=4.5, reduce=0.4, load=4.5,
-         stars=[[("slot", 1)], [("x2",)], [("gem", 60)], [("slot", 1)], [("x2",), ("slot", 1)]]),
+         buy=160e12, rev=500e6, revC=1.09, up=800e9, upC=1.09, recycle=4.5, reduce=0.2, load=4.5,
+         stars=[[("slot", 1)], [("gem", 10)], [("x2",)], [("gem", 60)], [("gem", 15)], [("slot", 1)], [("gem", 20)],
+                [("gem", 25)], [("gem", 30)], [("x2",), ("slot", 1)]]),
 ]
 
 REWARD_TYPES = {"slot": "StationSlot", "gem": "Gem", "x2": "x2Revenue"}
@@ -169,9 +177,9 @@ ZONES = [
 
 AREAS = [
     # id, cost, stations that must be at their maximum level, zone it opens
-    ("old_bridge", 3.2e6, ["recycling_1", "police_1"], "Garden District"),
-    ("harbor_tunnel", 6e9, ["fire_1", "ambulance_1"], "Harbor"),
-    ("skyline_gate", 40e12, ["cleaning_1", "recycling_2"], "Skyline Heights"),
+    ("old_bridge", 2e6, ["fire_1", "ambulance_1"], "Garden District"),
+    ("harbor_tunnel", 10e9, ["cleaning_1", "recycling_2"], "Harbor"),
+    ("skyline_gate", 50e15, ["power_1", "police_2"], "Skyline Heights"),
 ]
 
 LOCATIONS_PER_ZONE = [9, 9, 10, 10, 10, 10, 10, 10, 11]
@@ -797,53 +805,68 @@ UPGRADE_KINDS = {
 }
 UPGRADE_ICONS = {"loading": "upgrade_loading", "detect": "upgrade_detect", "revenue": "upgrade_revenue"}
 
+# Each offer is told apart in the shop by its name, icon and description alone, so each has its own
+# (the loader refuses repeats): the description says what the upgrade does and where, the icon is the
+# kind's picture with the zone's badge (tools/art-gen), and no zone sells two offers of one kind.
 UPGRADES = {
     "Old Town": [
         ("faster_trucks", "speed", 0.25, 30, "Faster trucks", "Recycling trucks of Old Town drive 25% faster"),
-        ("quick_loaders", "loading", 0.5, 120, "Quick loaders", "Cars at every station load 50% faster"),
-        ("neighbourhood_watch", "detect", 0.25, 350, "Street watch", "New problems show up 25% more often"),
-        ("deposit_refund", "revenue", 0.1, 900, "Deposit refund", "Every payout in the city is 10% bigger"),
+        ("quick_loaders", "loading", 0.5, 120, "Quick loaders", "Crews at every station load 50% faster"),
+        ("neighbourhood_watch", "detect", 0.25, 350, "Street watch", "Neighbours report 25% more problems citywide"),
+        ("deposit_refund", "revenue", 0.1, 900, "Deposit refund", "Bottle deposits: +10% on every payout in the city"),
     ],
     "Market Square": [
         ("faster_patrols", "speed", 0.25, 500, "Faster patrols", "Police cars of Market Square drive 25% faster"),
-        ("radio_dispatch", "detect", 0.25, 1.5e3, "Radio dispatch", "New problems show up 25% more often"),
-        ("bigger_fines", "revenue", 0.1, 4e3, "Bigger fines", "Every payout in the city is 10% bigger"),
+        ("radio_dispatch", "detect", 0.25, 1.5e3, "Radio dispatch", "Police radio finds 25% more problems citywide"),
+        ("traffic_wardens", "loading", 0.25, 2.5e3, "Traffic wardens",
+         "Wardens clear the way: crews citywide load 25% faster"),
+        ("bigger_fines", "revenue", 0.1, 4e3, "Bigger fines", "Fines add 10% to every payout in the city"),
     ],
     "Riverside": [
         ("faster_engines", "speed", 0.25, 6e3, "Speedy engines", "Fire engines of Riverside drive 25% faster"),
-        ("hydrant_map", "loading", 0.5, 20e3, "Hydrant map", "Cars at every station load 50% faster"),
-        ("turbo_engines", "speed", 0.5, 60e3, "Turbo engines", "Fire engines of Riverside drive 50% faster"),
+        ("smoke_alarms", "detect", 0.2, 12e3, "Smoke alarms", "Smoke alarms report 20% more problems citywide"),
+        ("hydrant_map", "loading", 0.5, 20e3, "Hydrant map", "Hydrant maps: every crew in the city loads 50% faster"),
+        ("fire_insurance", "revenue", 0.1, 60e3, "Fire insurance", "Insured homes pay 10% more for every job in town"),
     ],
     "Hospital Hill": [
         ("faster_ambulances", "speed", 0.25, 80e3, "Faster ambulances",
          "Ambulances of Hospital Hill drive 25% faster"),
-        ("emergency_hotline", "detect", 0.25, 250e3, "Emergency hotline", "New problems show up 25% more often"),
-        ("health_insurance", "revenue", 0.15, 800e3, "Health insurance", "Every payout in the city is 15% bigger"),
+        ("stretcher_lifts", "loading", 0.25, 150e3, "Stretcher lifts",
+         "Lifts help every crew in the city load 25% faster"),
+        ("emergency_hotline", "detect", 0.25, 250e3, "Emergency hotline",
+         "A hotline brings in 25% more problems citywide"),
+        ("health_insurance", "revenue", 0.15, 800e3, "Health insurance",
+         "Health insurance: every job in the city pays 15% more"),
     ],
     "Garden District": [
-        ("faster_sweepers", "speed", 0.25, 16e6, "Faster sweepers", "Sweepers of Garden District drive 25% faster"),
-        ("night_shift", "loading", 0.5, 48e6, "Night shift", "Cars at every station load 50% faster"),
-        ("tidy_city_award", "revenue", 0.15, 120e6, "Tidy city award", "Every payout in the city is 15% bigger"),
+        ("faster_sweepers", "speed", 0.25, 5e6, "Faster sweepers", "Sweepers of Garden District drive 25% faster"),
+        ("night_shift", "loading", 0.5, 12e6, "Night shift", "Night shifts: crews citywide load 50% faster"),
+        ("park_rangers", "detect", 0.2, 20e6, "Park rangers", "Rangers spot 20% more problems across the city"),
+        ("tidy_city_award", "revenue", 0.15, 30e6, "Tidy city award", "A tidy city award lifts every payout by 15%"),
     ],
     "Mill Quarter": [
-        ("express_trucks", "speed", 0.25, 1e9, "Express trucks", "Recycling trucks of Mill Quarter drive 25% faster"),
-        ("sorting_robots", "loading", 0.5, 3e9, "Sorting robots", "Cars at every station load 50% faster"),
-        ("street_sensors", "detect", 0.25, 8e9, "Street sensors", "New problems show up 25% more often"),
+        ("express_trucks", "speed", 0.25, 600e6, "Express trucks", "Recycling trucks of Mill Quarter drive 25% faster"),
+        ("sorting_robots", "loading", 0.5, 1.5e9, "Sorting robots", "Robots help every crew in the city load 50% faster"),
+        ("street_sensors", "detect", 0.25, 3.6e9, "Street sensors", "Sensors spot 25% more problems in every zone"),
+        ("paper_mill", "revenue", 0.15, 7.2e9, "Paper mill", "The paper mill lifts every payout in the city by 15%"),
     ],
     "Harbor": [
-        ("faster_vans", "speed", 0.25, 50e9, "Faster vans", "Utility vans of Harbor drive 25% faster"),
-        ("smart_grid", "detect", 0.25, 160e9, "Smart grid", "New problems show up 25% more often"),
-        ("harbor_tolls", "revenue", 0.2, 400e9, "Harbor tolls", "Every payout in the city is 20% bigger"),
+        ("faster_vans", "speed", 0.25, 20e9, "Faster vans", "Utility vans of Harbor drive 25% faster"),
+        ("smart_grid", "detect", 0.25, 50e9, "Smart grid", "The smart grid reports 25% more faults citywide"),
+        ("harbor_cranes", "loading", 0.5, 100e9, "Harbor cranes", "Cranes help every crew in the city load 50% faster"),
+        ("harbor_tolls", "revenue", 0.2, 200e9, "Harbor tolls", "Harbor tolls raise every payout in the city by 20%"),
     ],
     "Uptown": [
-        ("interceptors", "speed", 0.25, 3e12, "Interceptors", "Police cars of Uptown drive 25% faster"),
-        ("dispatch_centre", "loading", 0.5, 9e12, "Dispatch centre", "Cars at every station load 50% faster"),
-        ("city_hall_grant", "revenue", 0.2, 24e12, "City hall grant", "Every payout in the city is 20% bigger"),
+        ("interceptors", "speed", 0.25, 700e9, "Interceptors", "Police cars of Uptown drive 25% faster"),
+        ("dispatch_centre", "loading", 0.5, 1.5e12, "Dispatch centre", "A dispatch centre makes every crew load 50% faster"),
+        ("city_cameras", "detect", 0.25, 2.5e12, "City cameras", "Cameras catch 25% more problems in every zone"),
+        ("city_hall_grant", "revenue", 0.2, 4e12, "City hall grant", "A city hall grant: every job pays 20% more"),
     ],
     "Skyline Heights": [
         ("fire_drones", "speed", 0.3, 240e12, "Fire drones", "Fire engines of Skyline Heights drive 30% faster"),
-        ("skyline_lookout", "detect", 0.3, 800e12, "Skyline lookout", "New problems show up 30% more often"),
-        ("golden_skyline", "revenue", 0.25, 2e15, "Golden skyline", "Every payout in the city is 25% bigger"),
+        ("sky_bridges", "loading", 0.5, 500e12, "Sky bridges", "Sky bridges let every crew in the city load 50% faster"),
+        ("skyline_lookout", "detect", 0.3, 800e12, "Skyline lookout", "Lookouts spot 30% more problems across the city"),
+        ("golden_skyline", "revenue", 0.25, 2e15, "Golden skyline", "The golden skyline lifts every payout by 25%"),
     ],
 }
 
@@ -863,8 +886,7 @@ def build_upgrades():
             full_id = f"{zid}/{uid}"
             kind_name, field = UPGRADE_KINDS[kind]
             upgrade = {"id": full_id, "guid": guid("upgrade", full_id), "kind": kind_name, "name": title,
-                       "icon": UPGRADE_ICONS.get(kind, f"upgrade_speed_{station['fraction']}"),
-                       "description": description}
+                       "icon": f"upgrade_{zid}_{kind}", "description": description}
             if kind == "speed":
                 upgrade["fraction"] = station["fraction"]
                 upgrade["stationIndex"] = station["index"]

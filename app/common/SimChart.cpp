@@ -25,6 +25,7 @@ constexpr std::string_view IncomeColor = "#e8871e";
 constexpr std::string_view MarkColor = "#4a9a6a";
 constexpr std::string_view AreaColor = "#8a3fb8";
 constexpr std::string_view UpgradeColor = "#c23b5a";
+constexpr std::string_view WaitColor = "#b07a00";
 constexpr double UpgradeTickHeight = 14;
 constexpr std::string_view GridColor = "#e4e4e4";
 constexpr std::string_view InkColor = "#222222";
@@ -65,6 +66,7 @@ public:
                             "Civic Idle simulator: {} strategy, seed {}, {} simulated</text>\n",
                             Left, InkColor, Svg::Escape(_result.Strategy), _result.Seed,
                             SimReport::Clock(_result.SimulatedSeconds));
+        WaitMarks();
         AmountAxis();
         TimeAxis();
         ZoneMarks();
@@ -158,6 +160,37 @@ private:
                                 "\n",
                                 start, Top + 18 + static_cast<double>(row) * LabelRowHeight, MarkColor, Svg::Escape(label));
         }
+    }
+
+    /// The longest wait for something new as a shaded band over the plot, labelled at its top; in a
+    /// run longer than the early window, the early window's longest wait too when it is another one.
+    void WaitMarks()
+    {
+        const SimWait whole = SimReport::LongestWait(_result, _result.SimulatedSeconds);
+        WaitBand(whole, "Longest wait ", 0);
+        if (_result.SimulatedSeconds > SimReport::EarlyWindowSeconds) {
+            const SimWait early = SimReport::LongestWait(_result, SimReport::EarlyWindowSeconds);
+            if (early.From != whole.From)
+                WaitBand(early, "Longest in the first 2 h ", 1);
+        }
+    }
+
+    void WaitBand(const SimWait& wait, std::string_view title, int row)
+    {
+        if (wait.Seconds() <= 0)
+            return;
+        const double x0 = X(wait.From);
+        const double x1 = std::max(X(wait.To), x0 + 2);
+        _out += fmt::format(R"(<rect x="{:.1f}" y="{}" width="{:.1f}" height="{}" fill="{}" fill-opacity="0.12"/>)"
+                            "\n",
+                            x0, Top, x1 - x0, PlotHeight, WaitColor);
+        const std::string label = std::string(title) + SimReport::Clock(wait.Seconds());
+        const double width = static_cast<double>(label.size()) * LabelCharWidth;
+        const double start = x0 + 4 + width > Left + PlotWidth ? x1 - 4 - width : x0 + 4;
+        _out += fmt::format(R"(<text x="{:.1f}" y="{:.1f}" font-size="13" fill="{}">{}</text>)"
+                            "\n",
+                            start, Top + PlotHeight - UpgradeTickHeight - 30 - static_cast<double>(row) * LabelRowHeight,
+                            WaitColor, Escape(label));
     }
 
     /// Areas as solid lines labelled along the bottom of the plot; shop upgrades as ticks on its

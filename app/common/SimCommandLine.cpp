@@ -118,7 +118,8 @@ int Simulate(const CommandLine& line)
             fmt::print(stderr, "error: cannot write the report to {}: {}\n", line.ReportFolder.string(), error);
             return SimCommandLine::ExitRuntimeError;
         }
-        fmt::print("Report: {}, {} and {} in {}\n", SimReport::TimelineFile, SimReport::ChartFile, SimHtmlReport::PageFile,
+        fmt::print("Report: {}, {}, {} and {} in {}\n", SimReport::TimelineFile, SimReport::NewThingsFile, SimReport::ChartFile,
+                   SimHtmlReport::PageFile,
                    line.ReportFolder.string());
     }
     return SimCommandLine::ExitOk;

@@ -31,6 +31,33 @@ std::string SimReport::Clock(double seconds)
     return fmt::format("{:02}:{:02}:{:02}", whole / 3600, whole / 60 % 60, whole % 60);
 }
 
+SimWait SimReport::LongestWait(const SimResult& result, double untilSeconds)
+{
+    const double end = std::min(untilSeconds, result.SimulatedSeconds);
+    SimWait longest{0, 0, {}};
+    double from = 0;
+    for (const auto& thing : result.NewThings) {
+        if (thing.Seconds > end)
+            break;
+        if (thing.Seconds - from > longest.Seconds())
+            longest = {from, thing.Seconds, thing.Name};
+        from = thing.Seconds;
+    }
+    if (end - from > longest.Seconds())
+        longest = {from, end, {}};
+    return longest;
+}
+
+namespace {
+
+std::string WaitText(const SimWait& wait)
+{
+    return fmt::format("{} (from {} to {}{})", SimReport::Clock(wait.Seconds()), SimReport::Clock(wait.From),
+                       SimReport::Clock(wait.To), wait.EndedBy.empty() ? ", nothing came" : ", then " + wait.EndedBy);
+}
+
+} // namespace
+
 std::string SimReport::Summary(const SimResult& result)
 {
     const std::size_t width = NameWidth(result);
@@ -76,6 +103,11 @@ std::string SimReport::Summary(const SimResult& result)
                        "vaults: {} card levels for {:.0f} gems\n",
                        result.ChapterElementsUnlocked, result.StarsSpent, result.ChaptersFinished, result.ChestsOpened,
                        result.CardLevelsBought, result.GemsSpentOnCards);
+    out += fmt::format("New things got: {}; longest wait for the next: {}\n", result.NewThings.size(),
+                       WaitText(LongestWait(result, result.SimulatedSeconds)));
+    if (result.SimulatedSeconds > EarlyWindowSeconds)
+        out += fmt::format("  in the first {} hours: {}\n", EarlyWindowSeconds / 3600,
+                           WaitText(LongestWait(result, EarlyWindowSeconds)));
     out += fmt::format("Hidden objects: {} events won, {} lost; {} hints and {} magnets used\n", result.EventsWon,
                        result.EventsLost, result.HintsUsed, result.MagnetsUsed);
     out += fmt::format("Cash for trash: {} runs, {} won, {} given up, {} continued; {} stars and {} cash won\n",
@@ -99,9 +131,23 @@ std::string SimReport::TimelineCsv(const SimResult& result)
     return out;
 }
 
+std::string SimReport::NewThingsCsv(const SimResult& result)
+{
+    static constexpr const char* Kinds[] = {"area", "shop upgrade", "station", "star", "task reward"};
+    std::string out = "time,seconds,kind,what\n";
+    for (const auto& thing : result.NewThings) {
+        std::string what = thing.Name;
+        std::replace(what.begin(), what.end(), '"', '\'');
+        out += fmt::format("{},{:.0f},{},\"{}\"\n", Clock(thing.Seconds), thing.Seconds,
+                           Kinds[static_cast<int>(thing.What)], what);
+    }
+    return out;
+}
+
 bool SimReport::Write(const std::filesystem::path& folder, const SimResult& result, std::string* error)
 {
     return engine::ReplaceFile(folder / TimelineFile, TimelineCsv(result), error)
+        && engine::ReplaceFile(folder / NewThingsFile, NewThingsCsv(result), error)
         && engine::ReplaceFile(folder / ChartFile, SimChart::ProgressSvg(result), error)
         && engine::ReplaceFile(folder / SimHtmlReport::PageFile, SimHtmlReport::Page(result), error);
 }

@@ -97,6 +97,8 @@ struct SimResult {
     int CrateObjectsFound = 0;
     /// Areas and shop upgrades bought, in time order.
     std::vector<SimPurchase> Marked;
+    /// Every new thing the player got, in time order.
+    std::vector<SimPurchase> NewThings;
     /// The run showed the first-launch tutorial (a new save), and when it ended; none while it ran
     /// to the end of the run.
     bool TutorialShown = false;
@@ -113,8 +115,6 @@ struct SimResult {
     int TrashContinues = 0;
     double StarsWon = 0;
     double TrashCashWon = 0;
-    /// Every new thing the player got, in time order.
-    std::vector<SimPurchase> NewThings;
     int Warnings = 0;
     int Errors = 0;
     std::vector<SimTimelineRow> Timeline;

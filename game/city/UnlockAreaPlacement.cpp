@@ -7,11 +7,13 @@
 #include "engine/ui/Text.hpp"
 #include "engine/world/SpriteRenderer.hpp"
 #include "game/camera/WorldMapCameraController.hpp"
+#include "game/cards/FractionConfig.hpp"
 #include "game/camera/WorldMapCameraPinchZoom.hpp"
 #include "game/economy/NumberFormatter.hpp"
 #include "game/economy/Wallets.hpp"
 #include "game/save/SaveManager.hpp"
 #include "game/widgets/ButtonAnimationUI.hpp"
+#include "game/stations/StationData.hpp"
 #include "game/stations/StationPlace.hpp"
 #include "game/city/AreaPlacementUnlockData.hpp"
 #include "game/city/UnlockAreaUI.hpp"
@@ -77,8 +79,26 @@ void UnlockAreaPlacement::Refresh()
     }
 }
 
+std::string UnlockAreaPlacement::MissingRequirementsText() const
+{
+    std::string names;
+    for (const auto& required : _requiredStationPlaces) {
+        const game::StationPlace* station = required.Get();
+        if (!station || station->IsMaxLevel())
+            continue;
+        const FractionConfig* fraction = station->Config();
+        std::string name = fraction ? fraction->Name() : station->GetGameObject().Name();
+        if (const auto* data = station->StationData(); data && data->StationIndex() > 1)
+            name += " " + std::to_string(data->StationIndex());
+        names += (names.empty() ? "" : ", ") + name;
+    }
+    return names.empty() ? std::string() : std::string(MissingRequirementsPrefix) + names;
+}
+
 void UnlockAreaPlacement::ShowOffered()
 {
+    if (auto* panel = _requirementPanel.Get())
+        panel->SetActive(false);
     if (auto* marker = _spriteRenderer.Get(); marker && _areaPlacementUnlockData)
         marker->SetSprite(_areaPlacementUnlockData->UnlockedIcon());
     if (auto* button = _button.Get()) {
@@ -89,6 +109,10 @@ void UnlockAreaPlacement::ShowOffered()
 
 void UnlockAreaPlacement::ShowLocked()
 {
+    if (auto* requirement = _requirementText.Get())
+        requirement->SetText(MissingRequirementsText());
+    if (auto* panel = _requirementPanel.Get())
+        panel->SetActive(true);
     if (auto* marker = _spriteRenderer.Get(); marker && _areaPlacementUnlockData)
         marker->SetSprite(_areaPlacementUnlockData->LockedIcon());
     if (auto* button = _button.Get())

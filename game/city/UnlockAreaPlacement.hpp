@@ -9,9 +9,11 @@
 #include "kit/GameEvents.hpp"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace civic::engine {
+class GameObject;
 class SpriteRenderer;
 class Text;
 } // namespace civic::engine
@@ -29,7 +31,7 @@ class WorldMapCameraPinchZoom;
 /// An area purchase on the map: a marker with a price and a buy button. It is offered once every
 /// required station has reached its maximum level (marker: the unlocked icon, button shown and
 /// interactable while the cash covers the price); until then it shows the locked icon and no
-/// button. Buying it stores the purchase, spends the price, raises AreaUnlocked (the zones behind it
+/// button, but says what it still needs. Buying it stores the purchase, spends the price, raises AreaUnlocked (the zones behind it
 /// re-check their prerequisites), plays the "unlocked" banner, moves the camera to the new area's
 /// station and hides the placement, for good: a bought placement stays hidden after restarts.
 ///
@@ -41,6 +43,7 @@ public:
     /// The wait after the banner's animation before the camera sets off.
     static constexpr float BannerFadeDuration = 0.25f;
     static constexpr float CameraMoveDuration = 2;
+    static constexpr const char* MissingRequirementsPrefix = "Max level: ";
 
     // Scene data.
     game::StationPlace* StationPlaceToGo() const { return _stationPlaceToGo.Get(); }
@@ -63,6 +66,15 @@ public:
     void SetSpriteRenderer(engine::Ref<engine::SpriteRenderer> renderer) { _spriteRenderer = std::move(renderer); }
     engine::Text* CostText() const { return _costText.Get(); }
     void SetCostText(engine::Ref<engine::Text> text) { _costText = std::move(text); }
+    /// Shown while the area is not offered, and the text in it that says what the area still needs
+    /// (MissingRequirementsText).
+    engine::GameObject* RequirementPanel() const { return _requirementPanel.Get(); }
+    engine::Text* RequirementText() const { return _requirementText.Get(); }
+    void SetRequirement(engine::Ref<engine::GameObject> panel, engine::Ref<engine::Text> text)
+    {
+        _requirementPanel = std::move(panel);
+        _requirementText = std::move(text);
+    }
     ButtonAnimationUI* Button() const { return _button.Get(); }
     /// The buy button; its clicks should call TryBuy.
     void SetButton(engine::Ref<ButtonAnimationUI> button) { _button = std::move(button); }
@@ -78,6 +90,9 @@ public:
     void Initialize(UnlockAreas& unlockAreas);
     /// Every required station place that exists is at its maximum level.
     bool IsAllRequiredStationPlacesAreMaxUpgraded() const;
+    /// "Max level: " and the required stations still below their maximum, by fraction name (with
+    /// the station index from 2 on: "Recycling 2"), in list order; "" when none is.
+    std::string MissingRequirementsText() const;
     void OnCashAmountChanged(double amount) override;
     /// Buys the area. Affordability is the button's business (it is interactable only while the
     /// cash covers the price); a second call once bought does nothing.
@@ -110,6 +125,8 @@ private:
     std::shared_ptr<const game::AreaPlacementUnlockData> _areaPlacementUnlockData;
     engine::Ref<engine::SpriteRenderer> _spriteRenderer;
     engine::Ref<engine::Text> _costText;
+    engine::Ref<engine::GameObject> _requirementPanel;
+    engine::Ref<engine::Text> _requirementText;
     engine::Ref<ButtonAnimationUI> _button;
     engine::Ref<UnlockAreaUI> _unlockAreaUI;
     engine::Ref<WorldMapCameraController> _worldMapCameraController;

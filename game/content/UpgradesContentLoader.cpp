@@ -56,9 +56,10 @@ private:
         auto guid = _c.ReadGuid(node.Field("guid"));
         UpgradeItemData::Texts texts;
         bool ok = true;
-        Take(node.Field("name").AsName(), texts.Name, ok);
-        Take(node.Field("icon").AsName(), texts.Icon, ok);
-        Take(node.Field("description").AsName(), texts.Description, ok);
+        // Offers are told apart in the shop by these three alone: each is the upgrade's own.
+        Take(node.Field("name").AsUniqueName("upgrade name", _names), texts.Name, ok);
+        Take(node.Field("icon").AsUniqueName("upgrade icon", _icons), texts.Icon, ok);
+        Take(node.Field("description").AsUniqueName("upgrade description", _descriptions), texts.Description, ok);
 
         std::shared_ptr<const UpgradeItemData> asset;
         auto kindNode = node.Field("kind");
@@ -234,6 +235,9 @@ private:
     }
 
     ContentLoadContext& _c;
+    JsonNode::SeenIds _names;
+    JsonNode::SeenIds _icons;
+    JsonNode::SeenIds _descriptions;
     DeclaredIds _declaredUpgrades;
     JsonNode::SeenIds _catalogueIds;
     std::map<std::string, std::string, std::less<>> _zoneCatalogues;

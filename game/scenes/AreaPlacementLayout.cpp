@@ -54,6 +54,8 @@ constexpr float PriceIconSize = 64;
 constexpr float PriceFontSize = 46;
 constexpr float BuyFontSize = 50;
 constexpr Color PriceTagColor = Color::Hex(0x0F1B2B, 0.75f);
+constexpr Vec2 RequirementTagSize{420, 120};
+constexpr float RequirementFontSize = 32;
 constexpr Color PriceInk = Color::White();
 constexpr Color BuyInk = Color::White();
 
@@ -78,6 +80,18 @@ engine::Text& PriceTag(RectTransform& canvas)
     return LayoutShapes::Label(rect, "Price", "",
                                {.FontSize = PriceFontSize, .Color = PriceInk, .Position = {PriceIconSize / 2 + 4, 0},
                                 .Size = {PriceTagSize.x - PriceIconSize - 24, PriceTagSize.y}});
+}
+
+/// Where the buy button will be: a dark tag with what the area still needs, two lines at most.
+engine::Text& RequirementTag(RectTransform& canvas, UnlockAreaPlacement& placement)
+{
+    auto& tag = LayoutShapes::Box(canvas, "RequirementTag", PriceTagColor, {0, BuyButtonY}, RequirementTagSize);
+    auto& text = LayoutShapes::Label(LayoutShapes::RectOf(tag), "Requirement", "",
+                                     {.FontSize = RequirementFontSize, .Color = PriceInk, .Position = {},
+                                      .Size = {RequirementTagSize.x - 20, RequirementTagSize.y}});
+    text.SetWrap(true);
+    placement.SetRequirement(&tag.GetGameObject(), &text);
+    return text;
 }
 
 ButtonAnimationUI& BuyButton(RectTransform& canvas, UnlockAreaPlacement& placement)
@@ -117,6 +131,7 @@ void BuildPlacement(engine::Application& app, engine::Transform& root, const Cit
     canvas.SetLocalScale({PlacementUiScale, PlacementUiScale, 1});
 
     placement.SetCostText(&PriceTag(canvas));
+    RequirementTag(canvas, placement);
     placement.SetButton(&BuyButton(canvas, placement));
     built = &placement;
 }

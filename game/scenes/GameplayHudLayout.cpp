@@ -83,7 +83,9 @@ GameplayHudLayout::Built GameplayHudLayout::Build(RectTransform& canvas)
     shade.SetRaycastTarget(false);
 
     auto& top = bar.GetGameObject().AddComponent<TopPanelUI>();
-    top.SetCashItemUI(&Counter(bar, "Cash", "icon_cash", -350));
+    CurrencyItemUI& cash = Counter(bar, "Cash", "icon_cash", -350);
+    top.SetCashItemUI(&cash);
+    built.CashIcon = dynamic_cast<RectTransform*>(cash.GetTransform().Find("Icon"));
     top.SetGemsItemUI(&Counter(bar, "Gems", "icon_gem", 0));
     top.SetStarsItemUI(&Counter(bar, "Stars", "icon_star", 350));
     built.TopPanel = &top;

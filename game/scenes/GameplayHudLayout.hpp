@@ -23,6 +23,8 @@ public:
         TopPanelUI* TopPanel = nullptr;
         LevelProgressBarUI* LevelProgressBar = nullptr;
         SaveWarningUI* SaveWarning = nullptr;
+        /// The cash counter's icon, where payouts' coins land.
+        engine::RectTransform* CashIcon = nullptr;
     };
 
     /// Builds the bar and the level bar under `canvas`, every element wired.

@@ -32,7 +32,10 @@
 #include "game/cashfortrash/UITrashCashButton.hpp"
 #include "game/hiddenobjects/HiddenObjectsEvent.hpp"
 #include "game/hud/GameplayUI.hpp"
+#include "game/hud/CoinFlightUI.hpp"
 #include "game/hud/LevelProgressBarUI.hpp"
+#include "game/hud/PayoutCoinFlight.hpp"
+#include "game/hud/SaveWarningUI.hpp"
 #include "game/hud/TopPanelUI.hpp"
 #include "game/ads/DoubleIncomeRewardButton.hpp"
 #include "game/media/SoundToggle.hpp"
@@ -108,10 +111,14 @@ constexpr Vec2 CarBarsSize{1.2f, 1.2f};
 constexpr Vec2 ProblemBarSize{1.0f, 0.12f};
 constexpr Vec3 ProblemCanvasOffset{0, 0.75f, 0};
 constexpr Vec2 ProblemIconSize{0.5f, 0.5f};
-constexpr Vec2 CoinTextSize{1.6f, 0.4f};
-constexpr float CoinTextFontSize = 0.32f;
-/// Coin texts rise by this much (world units) while they fade.
+/// About 26 pixels of text at the default zoom on a 540×960 screen.
+constexpr Vec2 CoinTextSize{2.1f, 0.66f};
+constexpr Vec2 CoinIconSize{0.56f, 0.56f};
+constexpr float CoinTextFontSize = 0.58f;
+constexpr Color CoinPillShade = Color::Hex(0x1B2A40, 0.85f);
+/// Coin texts rise by this much (world units) while they fade, slowly enough to be read.
 constexpr float CoinTextRise = 0.6f;
+constexpr float CoinTextFadeDuration = 1.6f;
 constexpr Vec2 LandIconSize{1.2f, 1.2f};
 constexpr Vec3 MarkerOffset{0, 1.1f, 0};
 constexpr Vec2 StationSize{2.4f, 2.4f};
@@ -147,6 +154,8 @@ constexpr Color CapacityEmpty = Color::Hex(0x9E9E9E);
 constexpr Color CapacityFull = Color::Hex(0xF2B233);
 constexpr Color ProblemFill = Color::Hex(0xE5533C);
 constexpr Color CoinInk = Color::Hex(0xFFD166);
+/// A coin on its way to the cash counter, in reference units of the HUD.
+constexpr Vec2 FlyingCoinSize{72, 72};
 
 GameObject& Child(Transform& parent, std::string name, Vec3 worldPosition)
 {
@@ -264,12 +273,20 @@ engine::Prefab CarTemplate(const std::string& name, std::shared_ptr<const engine
     });
 }
 
-engine::Prefab CoinsTemplate()
+/// A payout's coin text: the amount beside a coin on a dark pill, big enough to read at the default
+/// zoom, which sends coins to the cash counter as it starts.
+engine::Prefab CoinsTemplate(Ref<CoinFlightUI> flight)
 {
-    return engine::MakeUiPrefab("Coins", [](GameObject& root) {
-        root.GetTransformAs<engine::RectTransform>()->SetSizeDelta(CoinTextSize);
+    return engine::MakeUiPrefab("Coins", [flight](GameObject& root) {
+        auto& rect = *root.GetTransformAs<engine::RectTransform>();
+        rect.SetSizeDelta(CoinTextSize);
         auto& group = root.AddComponent<engine::CanvasGroup>();
-        auto& text = root.AddComponent<engine::Text>();
+        auto& pill = WorldImage(rect, "Pill", {}, CoinTextSize, CoinPillShade);
+        WorldImage(pill.GetTransform(), "Coin", {-CoinTextSize.x / 2 + CoinIconSize.x / 2 + 0.04f, 0, 0}, CoinIconSize,
+                   Color::White(), "icon_cash");
+        auto& textObject = WorldElement(pill.GetTransform(), "Amount", {CoinIconSize.x / 2, 0, 0},
+                                        {CoinTextSize.x - CoinIconSize.x, CoinTextSize.y});
+        auto& text = textObject.AddComponent<engine::Text>();
         text.SetFontSize(CoinTextFontSize);
         text.SetBold(true);
         text.SetColor(CoinInk);
@@ -278,6 +295,8 @@ engine::Prefab CoinsTemplate()
         coins.SetCanvasGroup(&group);
         coins.SetText(&text);
         coins.SetMoveDistance(CoinTextRise);
+        coins.SetFadeDuration(CoinTextFadeDuration);
+        root.AddComponent<PayoutCoinFlight>().SetFlight(flight);
     });
 }
 
@@ -334,6 +353,8 @@ private:
             inventory.SetCardConfigs(std::move(configs));
             inventory.SetStartupCards(_content.StartupCards);
         }
+        // Made before the slots, whose coin texts send coins through it; wired with the HUD.
+        _coinFlight = &_app.CreateGameObject("CoinFlight").AddComponent<CoinFlightUI>();
     }
 
     void BuildCamera()
@@ -600,7 +621,7 @@ private:
             WorldElement(*_cityCanvas, "CoinsSpawnPoint " + stationId + " " + std::to_string(index + 1), {}, CoinTextSize);
         coins.GetTransform().SetPosition(data.CoinsSpawnPoint);
         slot.SetCoinsSpawnPoint(&coins.GetTransform());
-        slot.SetCoinsAnimationTemplate(CoinsTemplate());
+        slot.SetCoinsAnimationTemplate(CoinsTemplate(_coinFlight));
         return slot;
     }
 
@@ -636,6 +657,16 @@ private:
         canvasObject.AddComponent<engine::Canvas>();
         auto& canvas = *canvasObject.GetTransformAs<engine::RectTransform>();
         _hud = GameplayHudLayout::Build(canvas);
+        // Over the top panel, where the coins land, and under the pop-ups built after it.
+        auto& coinLayer = engine::CreateRect(canvas, "CoinFlightLayer");
+        engine::StretchToParent(coinLayer);
+        _coinFlight->SetElements({&coinLayer, _hud.CashIcon, engine::MakeUiPrefab("FlyingCoin", [](GameObject& coin) {
+                                      coin.GetTransformAs<engine::RectTransform>()->SetSizeDelta(FlyingCoinSize);
+                                      auto& image = coin.AddComponent<engine::Image>();
+                                      image.SetSprite("icon_cash");
+                                      image.SetPreserveAspect(true);
+                                      image.SetRaycastTarget(false);
+                                  })});
         auto& boost = BoostButtonLayout::Build(_app, canvas);
         _welcomeBackMenu = &WelcomeBackLayout::Build(_app);
         _tasks = TaskPanelLayout::Build(_app, canvas, _content.Tasks,
@@ -706,8 +737,8 @@ private:
         // panel lands on one (the boost button starts a video).
         std::vector<Ref<engine::RectTransform>> hud;
         for (engine::Component* element : std::initializer_list<engine::Component*>{
-                 _hud.TopPanel, _hud.LevelProgressBar, &boost, media.Toggle, _tasks.TaskButton, _shop.ShopButton,
-                 trashButton})
+                 _hud.TopPanel, _hud.LevelProgressBar, _hud.SaveWarning, &boost, media.Toggle, _tasks.TaskButton,
+                 _shop.ShopButton, trashButton})
             if (element)
                 hud.emplace_back(element->GetGameObject().GetTransformAs<engine::RectTransform>());
         _cameraAdjuster->SetCoveringElements(std::move(hud));
@@ -792,6 +823,7 @@ private:
     kit::ObjectsPoolManager* _pools = nullptr;
     StationPanelUI* _stationPanel = nullptr;
     CameraAdjuster* _cameraAdjuster = nullptr;
+    CoinFlightUI* _coinFlight = nullptr;
     GameplayHudLayout::Built _hud;
     WelcomeBackMenu* _welcomeBackMenu = nullptr;
     TaskPanelLayout::Built _tasks;

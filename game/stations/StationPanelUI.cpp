@@ -9,6 +9,7 @@
 #include "engine/tween/TransformTweens.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/HorizontalLayoutGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -214,6 +215,7 @@ void StationPanelUI::InstantiateStars(game::StationPlace& station, int level)
             icon->Initialize(isFilled);
     }
 
+    FitStarRow();
     station.UpdateStars(filled);
 
     if (_filledStars < filled) {
@@ -235,6 +237,29 @@ void StationPanelUI::InstantiateStars(game::StationPlace& station, int level)
     }
 
     UpdateFillBarProgress(level);
+}
+
+void StationPanelUI::FitStarRow()
+{
+    // A station with many stars keeps its row on the card: the row shrinks as a whole, so the stars
+    // keep their shape and spacing.
+    auto* row = _elements.StarContainer ? dynamic_cast<engine::RectTransform*>(_elements.StarContainer.Get()) : nullptr;
+    if (!row)
+        return;
+    const auto* layout = row->GetGameObject().GetComponent<engine::HorizontalLayoutGroup>();
+    float length = 0;
+    int count = 0;
+    for (const engine::Transform* child : row->Children())
+        if (const auto* star = dynamic_cast<const engine::RectTransform*>(child);
+            star && star->GetGameObject().ActiveSelf()) {
+            length += star->SizeDelta().x;
+            ++count;
+        }
+    if (layout && count > 1)
+        length += layout->Spacing() * static_cast<float>(count - 1);
+    const float width = row->Rect().width;
+    const float scale = length > width && length > 0 ? width / length : 1.0f;
+    row->SetLocalScale({scale, scale, 1});
 }
 
 void StationPanelUI::UpdateFillBarProgress(int level)

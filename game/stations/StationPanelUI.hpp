@@ -129,6 +129,7 @@ private:
     void UpdateUpgradeData(game::StationPlace& station);
     void UpdateNextLevelFigures(game::StationPlace& station);
     void InstantiateStars(game::StationPlace& station, int level);
+    void FitStarRow();
     void UpdateFillBarProgress(int level);
     void UpdateUpgradeButton();
     void UpdateNextRewardItems();

@@ -3,6 +3,7 @@
 #include "engine/Application.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Transform.hpp"
+#include "engine/tween/Ease.hpp"
 #include "engine/tween/TransformTweens.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "engine/tween/UiTweens.hpp"
@@ -16,11 +17,11 @@ void StationPlaceCoinsAnimation::Initialize(double amount)
 {
     if (_canvasGroup)
         _canvasGroup->SetAlpha(1);
-    if (_text) {
+    if (_text)
         _text->SetText(NumberFormatter::StringFormat(amount));
-        auto& textTransform = _text->GetTransform();
-        engine::DOLocalMoveY(textTransform, textTransform.LocalPosition().y + _moveDistance, _fadeDuration);
-    }
+    // The whole coin text rises, with whatever is drawn beside the amount.
+    auto& rising = GetTransform();
+    engine::DOLocalMoveY(rising, rising.LocalPosition().y + _moveDistance, _fadeDuration);
 
     // The handle reads null once the object is gone, so a coin destroyed early is not destroyed twice.
     engine::Ref<engine::GameObject> self(&GetGameObject());
@@ -29,7 +30,8 @@ void StationPlaceCoinsAnimation::Initialize(double amount)
             self->App().Destroy(self.Get());
     };
     if (_canvasGroup) {
-        engine::DOFade(*_canvasGroup, 0, _fadeDuration).OnComplete(destroySelf);
+        // Slow at first: the amount stays readable for most of its rise and goes at the end.
+        engine::DOFade(*_canvasGroup, 0, _fadeDuration).SetEase(engine::Ease::InQuad).OnComplete(destroySelf);
     } else {
         engine::Tweens::Value(0.0f, 1.0f, _fadeDuration, {}).SetLink(GetGameObject()).OnComplete(destroySelf);
     }

@@ -11,7 +11,8 @@ class Text;
 namespace civic::game {
 
 /// The floating coin text spawned over a slot at each payout: it shows the amount, rises by
-/// `MoveDistance` and fades out over `FadeDuration` seconds of game time, then destroys its object.
+/// `MoveDistance` (its object, with the text and whatever is drawn beside it) and fades out over
+/// `FadeDuration` seconds of game time, then destroys its object.
 class StationPlaceCoinsAnimation : public engine::Component {
 public:
     static constexpr float DefaultFadeDuration = 1;

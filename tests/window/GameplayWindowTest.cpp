@@ -36,6 +36,7 @@
 #include "game/city/UnlockAreas.hpp"
 #include "kit/CanvasGroupUtilities.hpp"
 #include "game/city/Zone.hpp"
+#include "game/cards/FractionConfig.hpp"
 #include "game/upgrades/UpgradeItem.hpp"
 #include "game/shop/UpgradesItemMenuUI.hpp"
 #include "support/UiTestUtil.hpp"
@@ -308,6 +309,45 @@ TEST_F(GameplayInWindow, AnOfferedAreaIsBoughtWithItsButtonAndTheBannerShows)
     EXPECT_FALSE(placement->GetGameObject().ActiveSelf());
     EXPECT_FLOAT_EQ(banner->CanvasGroup()->CanvasGroup()->Alpha(), 0);
     test::KeepScreenshot(*app, "area-after.png");
+}
+
+// A locked area tells the player what it waits for: the stations still short of their maximum level,
+// on a tag where the buy button will be, beside its price.
+TEST_F(GameplayInWindow, ALockedAreaSaysWhichStationsItNeedsAndItsPrice)
+{
+    ASSERT_TRUE(app);
+    const game::CityMap& city = content->City;
+    const auto& area = city.AreaPlacements.front();
+    for (std::size_t z = 0; z < city.Zones.size() && !city.Zones[z].UnlockAreaPlacement; ++z) {
+        const auto& station = *city.Zones[z].StationPlace.StationData;
+        game::SaveManager::SetStationBought(station.GUID().ID());
+        game::SaveManager::SetZoneUnlocked(station.GUID().ID());
+    }
+    game::SaveManager::SetFirstTimePassed();
+    Load();
+    app->StepSeconds(4); // past the preview pan
+
+    auto* manager = game::GameplayManager::Instance();
+    ASSERT_TRUE(manager->UnlockAreas());
+    const game::UnlockAreaPlacement* placement = manager->UnlockAreas()->UnlockAreaPlacements().front().Get();
+    ASSERT_TRUE(placement);
+    ASSERT_FALSE(placement->IsBuyable());
+    ASSERT_TRUE(placement->RequirementPanel() && placement->RequirementText());
+    EXPECT_TRUE(placement->RequirementPanel()->ActiveInHierarchy());
+    std::string needed = game::UnlockAreaPlacement::MissingRequirementsPrefix;
+    for (std::size_t k = 0; k < area.RequiredStationPlaces.size(); ++k)
+        needed += (k ? ", " : "") + manager->Zones()[area.RequiredStationPlaces[k]]->StationPlace()->Config()->Name();
+    EXPECT_EQ(placement->RequirementText()->GetText(), needed);
+    EXPECT_EQ(placement->CostText()->GetText(), game::NumberFormatter::StringFormat(area.Cost));
+    manager->MainWorldData()->TravelCameraPosition = {area.Position.x, area.Position.y + 2, -10};
+    app->StepFrames(3);
+    const engine::Vec2 tag
+        = test::ScreenPointOf(*placement->RequirementPanel()->GetTransformAs<engine::RectTransform>());
+    EXPECT_GT(tag.x, 0);
+    EXPECT_LT(tag.x, Width);
+    EXPECT_GT(tag.y, 0);
+    EXPECT_LT(tag.y, Height);
+    test::KeepScreenshot(*app, "area-locked.png");
 }
 
 TEST_F(GameplayInWindow, TheShopButtonOpensTheUpgradesPanelOverTheCity)

@@ -12,6 +12,7 @@
 #include "game/stations/StationData.hpp"
 #include "game/stations/StationPanelUI.hpp"
 #include "game/stations/StationPlace.hpp"
+#include "game/stations/StationSlotItem.hpp"
 
 #include <gtest/gtest.h>
 
@@ -120,12 +121,14 @@ TEST_F(StationPanelInWindow, ATapOnTheCloseControlClosesThePanelAndPlaysNoVideo)
 }
 
 // For the eye: the fire brigade's and the police station's panels close up, the way they once opened
-// under the level bar and the boost button, and the first station's at the world's bottom edge.
+// under the level bar and the boost button, the first station's at the world's bottom edge, and one
+// whose row of stars is longer than the card and shrinks to fit it.
 TEST_F(StationPanelInWindow, PanelsOpenedCloseUpStandClearOfTheHud)
 {
     for (const auto& [id, shot] : {std::pair{"fire_1", "station-panel-fire.png"},
                                    std::pair{"police_1", "station-panel-police.png"},
-                                   std::pair{"recycling_1", "station-panel-world-edge.png"}}) {
+                                   std::pair{"recycling_1", "station-panel-world-edge.png"},
+                                   std::pair{"police_2", "station-panel-many-stars.png"}}) {
         SCOPED_TRACE(id);
         game::StationPlace& station = StationOf(id);
         CloseAndHigh(station);
@@ -145,4 +148,19 @@ TEST_F(StationPanelInWindow, PanelsOpenedCloseUpStandClearOfTheHud)
     ASSERT_TRUE(Panel().OnUpgradeButtonPressed());
     app->StepSeconds(0.4);
     test::KeepScreenshot(*app, "station-panel-star.png");
+}
+
+// For the eye: a payout at the default zoom, its amount on a pill over the slot and its coins on
+// their way to the cash counter.
+TEST_F(StationPanelInWindow, APayoutShowsItsAmountAndSendsCoinsToTheCounter)
+{
+    game::StationPlace& station = StationOf("police_1");
+    game::WorldData& world = *Gameplay().MainWorldData();
+    world.OrthographicSize = content->City.Camera.OrthographicSize;
+    world.TravelCameraPosition.x = 0;
+    world.TravelCameraPosition.y = station.GetTransform().Position().y;
+    app->StepFrames(3);
+    station.StationSlotItem().front()->OnCarUnloaded();
+    app->StepSeconds(0.55);
+    test::KeepScreenshot(*app, "payout.png");
 }

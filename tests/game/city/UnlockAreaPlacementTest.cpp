@@ -177,6 +177,21 @@ INSTANTIATE_TEST_SUITE_P(
                       OfferCase{"NeitherAtMax", {1, 1, 1000}, false, false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// A locked area says what it still needs, beside its price: the required stations below their
+// maximum level, as the player knows them.
+TEST_F(UnlockAreaPlacementTest, ALockedAreaSaysWhatItNeeds)
+{
+    Start({1, 1, 1000});
+    const auto shown = [] { return Gate().RequirementPanel()->ActiveSelf() ? Gate().RequirementText()->GetText() : ""; };
+    EXPECT_EQ(shown(), "Max level: Recycling, Police");
+    EXPECT_EQ(Gate().CostText()->GetText(), "100");
+    UpgradeToMax(Harbor);
+    EXPECT_EQ(shown(), "Max level: Police") << "what is done leaves the list";
+    UpgradeToMax(Hill);
+    EXPECT_EQ(shown(), "") << "offered: the buy button takes its place";
+    EXPECT_TRUE(ButtonShown());
+}
+
 TEST_F(UnlockAreaPlacementTest, AnEmptyRequiredListIsOfferedFromTheStart)
 {
     auto content = LoadFixture();

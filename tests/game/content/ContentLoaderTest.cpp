@@ -438,6 +438,15 @@ TEST(ContentLoader, ReportsEachUpgradeProblem)
         {"icon kind", [](auto& d) { d.Upgrades["catalogues"][0]["iconRelations"][0]["upgradeItemType"] = "Speed"; },
          "upgrades.json: catalogues[0].iconRelations[0].upgradeItemType: unknown upgrade kind 'Speed' (expected "
          "CarsSpeedMultiplier, ProblemSolvingTime, DetectProblemFaster or RevenueIncrease)"},
+        // The shop tells its offers apart by these three alone.
+        {"name of another upgrade", [](auto& d) { d.Upgrades["upgrades"][3]["name"] = "Radio dispatch"; },
+         "upgrades.json: upgrades[3].name: duplicate upgrade name 'Radio dispatch' (also at upgrades[2].name)"},
+        {"icon of another upgrade", [](auto& d) { d.Upgrades["upgrades"][2]["icon"] = "upgrade_loading"; },
+         "upgrades.json: upgrades[2].icon: duplicate upgrade icon 'upgrade_loading' (also at upgrades[1].icon)"},
+        {"description of another upgrade",
+         [](auto& d) { d.Upgrades["upgrades"][3]["description"] = "Problems show up twice as often"; },
+         "upgrades.json: upgrades[3].description: duplicate upgrade description 'Problems show up twice as often' (also "
+         "at upgrades[2].description)"},
         {"guid shared with a station", [](auto& d) { d.Upgrades["upgrades"][1]["guid"] = d.Stations["stations"][0]["guid"]; },
          "upgrades.json: upgrades[1].guid: duplicate GUID"},
     };

@@ -1,5 +1,4 @@
-#include "support/RecordingRenderer.hpp"
-#include "support/TestApp.hpp"
+#include "game/scenes/LaterLaunchCity.hpp"
 
 #include "engine/Application.hpp"
 #include "engine/GameObject.hpp"
@@ -69,75 +68,14 @@ Box ScreenBox(const engine::GameObject& object)
     return box;
 }
 
-std::shared_ptr<const game::ContentDatabase> DefaultContent()
-{
-    static const auto content = [] {
-        auto loaded = game::ContentLoader::LoadFolder(CIVIC_CONTENT_DIR);
-        EXPECT_TRUE(loaded.Succeeded());
-        return loaded.Succeeded() ? std::make_shared<const game::ContentDatabase>(std::move(*loaded.Database)) : nullptr;
-    }();
-    return content;
-}
-
 /// The HUD's controls and bars, by the names the gameplay scene gives them.
-constexpr const char* HudElements[] = {"TopPanel", "LevelProgressBar", "SoundToggle", "BoostButton", "TaskButton",
-                                       "ShopButton"};
-
-/// Where the camera stands, and how far it is zoomed, when a station's panel is asked for.
-struct CameraStart {
-    const char* Name;
-    /// Zoom: 0 the closest, 1 the farthest.
-    float Zoom;
-    /// The station's height on the screen before the panel opens, as a share of the view from the
-    /// bottom; none leaves the camera where the start pan put it.
-    std::optional<float> StationAt;
-};
+constexpr const char* HudElements[] = {"TopPanel",   "LevelProgressBar", "SaveWarning", "SoundToggle",
+                                       "BoostButton", "TaskButton",       "ShopButton"};
 
 } // namespace
 
-/// The default city on a later launch, every zone and area open and every station bought, in a
-/// window of the given size (a recording renderer: no pixels, only the layout).
-class StationPanelFraming : public ::testing::TestWithParam<engine::Vec2> {
-protected:
-    void SetUp() override
-    {
-        engine::ApplicationOptions options;
-        options.DataFolder = _dir.Path();
-        options.Seed = 1;
-        _app = std::make_unique<engine::Application>(options, std::make_unique<test::RecordingPlatform>(GetParam()));
-        const auto content = DefaultContent();
-        ASSERT_TRUE(content);
-        for (const auto& zone : content->City.Zones) {
-            const std::string id = zone.StationPlace.StationData->GUID().ID();
-            game::SaveManager::SetStationBought(id);
-            game::SaveManager::SetZoneUnlocked(id);
-        }
-        for (const auto& area : content->City.AreaPlacements)
-            game::SaveManager::SetAreaBought(area.Data->GUID().ID());
-        game::SaveManager::SetFirstTimePassed();
-        game::RegisterGameScenes(*_app, content);
-        _app->LoadSceneNow(game::GameplaySceneIndex);
-        _app->StepSeconds(game::GameplayManager::PreviewCameraDuration + 1);
-    }
-
-    game::GameplayManager& Gameplay() { return *game::GameplayManager::Instance(); }
-
-    /// Points the camera as `start` says (the station `station` on screen at its share of the view).
-    void PointCamera(const CameraStart& start, const game::StationPlace& station)
-    {
-        game::WorldData& world = *Gameplay().MainWorldData();
-        world.OrthographicSize = engine::Lerp(world.MinOrthographicSize, world.MaxOrthographicSize, start.Zoom);
-        if (start.StationAt) {
-            const engine::Vec3 at = station.GetTransform().Position();
-            world.TravelCameraPosition.x = at.x;
-            world.TravelCameraPosition.y = at.y - (*start.StationAt - 0.5f) * 2 * world.OrthographicSize;
-        }
-        _app->StepFrames(3);
-    }
-
-    test::TempDir _dir;
-    std::unique_ptr<engine::Application> _app;
-};
+using StationPanelFraming = test::LaterLaunchCity;
+using test::CameraStart;
 
 // The panel opens where the player can read and use all of it: on screen, and under none of the HUD's
 // controls and bars, whatever the window, the zoom and the station's place on the map (the camera
