@@ -190,7 +190,7 @@ private:
         _out += fmt::format(R"(<text x="{:.1f}" y="{:.1f}" font-size="13" fill="{}">{}</text>)"
                             "\n",
                             start, Top + PlotHeight - UpgradeTickHeight - 30 - static_cast<double>(row) * LabelRowHeight,
-                            WaitColor, Escape(label));
+                            WaitColor, Svg::Escape(label));
     }
 
     /// Areas as solid lines labelled along the bottom of the plot; shop upgrades as ticks on its
