@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BatterySaver.hpp"
 #include "engine/Clock.hpp"
 #include "engine/Coroutine.hpp"
 #include "engine/CoroutineScheduler.hpp"
@@ -157,6 +158,10 @@ public:
     WallClock& Wall() { return _clock; }
     Platform& Display() { return *_platform; }
     ResourceRegistry& Resources() { return _resources; }
+    /// Which frames of the real-time loop are drawn (fixed-step runs draw every frame, whatever it says).
+    engine::BatterySaver& FramePacing() { return _batterySaver; }
+    /// Frames drawn and presented since start.
+    std::uint64_t DrawnFrames() const { return _drawnFrames; }
     SettingsStore& Settings() { return *_settings; }
     /// The rolling backups of the data folder; null with in-memory settings or `KeepBackups` off.
     SaveBackups* Backups() { return _backups.get(); }
@@ -236,6 +241,8 @@ private:
     Random _random;
     WallClock _clock;
     ResourceRegistry _resources;
+    engine::BatterySaver _batterySaver;
+    std::uint64_t _drawnFrames = 0;
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<GameObject*> _roots;
