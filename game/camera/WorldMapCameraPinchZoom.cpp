@@ -98,6 +98,10 @@ engine::Tween WorldMapCameraPinchZoom::StartPan(Vec3 from, Vec3 to, float durati
     if (!controller)
         return {};
     engine::Ref<WorldMapCameraController> target = controller;
+    // Reduced motion: the camera is at its goal at once; the pan still lasts, so what waits for it waits
+    // as long as before.
+    if (_reducedMotion)
+        from = to;
     _lookAtSequence = engine::Tweens::Value<Vec3>(from, to, duration, [target](Vec3 position) {
         if (target && target->WorldData())
             target->WorldData()->TravelCameraPosition = position;

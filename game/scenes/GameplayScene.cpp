@@ -33,6 +33,7 @@
 #include "game/hud/TopPanelUI.hpp"
 #include "game/ads/DoubleIncomeRewardButton.hpp"
 #include "game/media/SoundToggle.hpp"
+#include "game/scenes/SettingsLayout.hpp"
 #include "game/input/CanvasRaycaster.hpp"
 #include "game/input/EventSystemIntreruption.hpp"
 #include "game/input/TouchableObject.hpp"
@@ -659,15 +660,29 @@ private:
                                      .WelcomeBack = _welcomeBackMenu,
                                      .Zones = _zones});
         engine::Component* trashButton = BuildMiniGames(canvas, *panelCanvasObject.GetComponent<GameplayUI>());
+        const SettingsLayout::Built settings = BuildSettings(canvas, media.Toggle);
         // The station panel opens clear of every control of the HUD, so that no tap meant for the
         // panel lands on one (the boost button starts a video).
         std::vector<Ref<engine::RectTransform>> hud;
         for (engine::Component* element : std::initializer_list<engine::Component*>{
-                 _hud.TopPanel, _hud.LevelProgressBar, &boost, media.Toggle, _tasks.TaskButton, _shop.ShopButton,
-                 trashButton})
+                 _hud.TopPanel, _hud.LevelProgressBar, &boost, media.Toggle, settings.Button, _tasks.TaskButton,
+                 _shop.ShopButton, trashButton})
             if (element)
                 hud.emplace_back(element->GetGameObject().GetTransformAs<engine::RectTransform>());
         _cameraAdjuster->SetCoveringElements(std::move(hud));
+    }
+
+    SettingsLayout::Built BuildSettings(engine::RectTransform& canvas, SoundToggle* musicToggle)
+    {
+        SettingsLayout::Links links;
+        links.Gameplay = _gameplay;
+        links.MusicToggle = musicToggle;
+        for (const auto& fraction : _content.Fractions)
+            if (fraction.Asset)
+                links.FractionNames.push_back(fraction.Asset->Name());
+        // A replaced save starts the game again, as a launch on it would.
+        links.Restart = [&app = _app] { app.LoadScene(BootSceneIndex); };
+        return SettingsLayout::Build(_app, canvas, std::move(links));
     }
 
     /// Over the rest of the gameplay canvas; each only when the content has it. Returns the
