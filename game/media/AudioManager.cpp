@@ -83,11 +83,11 @@ void AudioManager::UnmuteMusic()
 {
     if (!_musicMixer)
         return;
-    if (_musicVolume < SilentLevel) {
+    if (_musicVolume < SilentLevel)
         _musicVolume = 0;
-        if (DevicePreferences::MusicVolume() <= 0)
-            DevicePreferences::SetMusicVolume(1);
-    }
+    // The switch turned on after the volume went to 0 plays at the level from before.
+    if (DevicePreferences::MusicVolume() <= 0)
+        DevicePreferences::SetMusicVolume(std::pow(10.0f, _musicVolume / 20));
     _musicMixer->SetFloat(MusicVolumeParam, _musicVolume);
     _isMusicMuted = false;
     SetVideoPanelMuted(false);

@@ -65,8 +65,8 @@ public:
     /// Remembers the level unless already muted, sets −80, saves "IsMusicMuted" as 1, mutes the
     /// video panel's sound and raises StateChanged.
     void MuteMusic();
-    /// Restores the remembered level (0 dB in place of one that is silent, and then the saved music
-    /// volume goes back to full), saves "IsMusicMuted" as 0, unmutes the video panel's sound and raises
+    /// Restores the remembered level (0 dB in place of one that is silent; a saved music volume of 0
+    /// becomes that level's), saves "IsMusicMuted" as 0, unmutes the video panel's sound and raises
     /// StateChanged.
     void UnmuteMusic();
     /// −80 while a film plays; saves nothing, raises nothing.

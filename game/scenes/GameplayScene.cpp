@@ -680,8 +680,9 @@ private:
         for (const auto& fraction : _content.Fractions)
             if (fraction.Asset)
                 links.FractionNames.push_back(fraction.Asset->Name());
-        // A replaced save starts the game again, as a launch on it would.
-        links.Restart = [&app = _app] { app.LoadScene(BootSceneIndex); };
+        // A replaced save starts the gameplay again, as a launch on it would (the boot scene's work, the
+        // ads service and its listeners, is the host's and stays).
+        links.Restart = [&app = _app] { app.LoadScene(GameplaySceneIndex); };
         return SettingsLayout::Build(_app, canvas, std::move(links));
     }
 
