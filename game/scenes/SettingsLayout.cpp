@@ -99,7 +99,7 @@ engine::Button& ActionButton(RectTransform& parent, std::string name, std::strin
 {
     auto& button = LayoutShapes::PictureButton(parent, std::move(name), std::move(sprite), position, size);
     auto& text = LayoutShapes::Label(LayoutShapes::RectOf(button), "Caption", std::move(label),
-                                     {.FontSize = 46, .Color = Color::White(), .Position = {0, 6},
+                                     {.FontSize = 40, .Color = Color::White(), .Position = {0, 6},
                                       .Size = {size.x - 30, size.y - 20}});
     if (labelText)
         *labelText = &text;
