@@ -1,7 +1,7 @@
 // Frames drawn and CPU time of the window game left alone, with the battery saver on and off.
 //
 // Each run opens the game's window (540x960, no vsync), loads the gameplay scene on a save past its
-// first launch and runs the real-time loop as the game does (a frame, then sleep to the 60 fps
+// first launch and runs the real-time loop as the game does (a frame, then sleep to the 120 fps
 // target), touching nothing. The first IdleSeconds (10 s) are a lead-in, after which the saver holds
 // the drawing down; the next 30 s are measured: frames drawn (presented), frames run (updates), game
 // time, and the process's CPU time (user + system). The game clock must advance the same with and
@@ -126,9 +126,9 @@ int main()
     Result off, on;
     if (!Measure(content, false, off) || !Measure(content, true, on))
         return 1;
-    fmt::print("Window left alone for {:.0f} s after a {:.0f} s lead-in (540x960, 60 fps target):\n", MeasuredSeconds,
-               engine::BatterySaver::IdleSeconds);
-    fmt::print("| battery saver | frames drawn | drawn per s | frames run | game time (s) | CPU time (s) | CPU %% |\n");
+    fmt::print("Window left alone for {:.0f} s after a {:.0f} s lead-in (540x960, the game's 120 fps target):\n",
+               MeasuredSeconds, engine::BatterySaver::IdleSeconds);
+    fmt::print("| battery saver | frames drawn | drawn per s | frames run | game time (s) | CPU time (s) | CPU % |\n");
     fmt::print("| --- | --- | --- | --- | --- | --- | --- |\n");
     for (const auto& [name, r] : {std::pair{"off", off}, std::pair{"on", on}})
         fmt::print("| {} | {} | {:.1f} | {} | {:.2f} | {:.2f} | {:.0f} |\n", name, r.Drawn, r.Drawn / MeasuredSeconds,
