@@ -7,6 +7,7 @@
 #include "engine/ui/LayoutRebuilder.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/city/City.hpp"
 #include "game/economy/NumberFormatter.hpp"
 #include "game/economy/Wallets.hpp"
 #include "game/offline/OfflineEarningsTool.hpp"
@@ -56,6 +57,7 @@ void WelcomeBackMenu::UpdatePopUp()
                 engine::Log::Info(fmt::format("Total income: {} with one second income of {} and total minutes of {}",
                                               earned, revenue, record.TotalMinutes));
                 SetupEarnedMoneyText(earned);
+                SetupStationsText(record.TotalMinutes);
                 RebuildRewardGroup();
                 return;
             }
@@ -78,6 +80,20 @@ void WelcomeBackMenu::SetupTimeText(OfflineEarnings::Span timeAway)
         wholeMinutes < 60 ? fmt::format("{}m", wholeMinutes) : fmt::format("{}h", wholeMinutes / 60);
     if (_timeText)
         _timeText->SetText(fmt::format("{}/{}h", part, MaxOfflineHours));
+}
+
+void WelcomeBackMenu::SetupStationsText(float totalMinutes)
+{
+    if (!_stationsText)
+        return;
+    std::string text;
+    if (City::HasInstance()) {
+        for (const auto& share : OfflineEarningsTool::OneMinuteRevenueByStation(*City::Instance())) {
+            const float part = totalMinutes * static_cast<float>(share.OneMinuteRevenue);
+            text += fmt::format("{}{} {}", text.empty() ? "From " : ", ", share.Name, NumberFormatter::StringFormat(part));
+        }
+    }
+    _stationsText->SetText(std::move(text));
 }
 
 void WelcomeBackMenu::SetupEarnedMoneyText(double earned)
