@@ -160,6 +160,10 @@ public:
     ResourceRegistry& Resources() { return _resources; }
     /// Which frames of the real-time loop are drawn (fixed-step runs draw every frame, whatever it says).
     engine::BatterySaver& FramePacing() { return _batterySaver; }
+    /// The player asked for less motion: camera pans put the camera at their goal, panel fades are
+    /// shorter and bursts of coins are left out (each where it is played).
+    bool ReducedMotion() const { return _reducedMotion; }
+    void SetReducedMotion(bool reduced) { _reducedMotion = reduced; }
     /// Frames drawn and presented since start.
     std::uint64_t DrawnFrames() const { return _drawnFrames; }
     SettingsStore& Settings() { return *_settings; }
@@ -243,6 +247,7 @@ private:
     ResourceRegistry _resources;
     engine::BatterySaver _batterySaver;
     std::uint64_t _drawnFrames = 0;
+    bool _reducedMotion = false;
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<GameObject*> _roots;

@@ -92,10 +92,8 @@ public:
     /// the point less LookAtTargetAboveCentre, in the controller's Root space (the controller forces
     /// z afterwards).
     engine::Task<> LookAtPositionSmoothAsync(engine::Vec3 targetPosition, float duration, engine::Ease ease);
-    /// With reduced motion on, a pan puts the camera at its goal at its first frame instead of sweeping
-    /// there (its length, and so everything that waits for it, is unchanged).
-    void SetReducedMotion(bool reduced) { _reducedMotion = reduced; }
-    bool ReducedMotion() const { return _reducedMotion; }
+    /// With the host's reduced motion on, a pan puts the camera at its goal at its first frame instead
+    /// of sweeping there (its length, and so everything that waits for it, is unchanged).
     void LookAtPositionSmooth(engine::Vec3 from, engine::Vec3 to, float duration, engine::Ease ease);
     void LookAtPositionSmooth(engine::Vec3 targetPosition, float duration, engine::Ease ease);
 
@@ -104,7 +102,6 @@ protected:
     void Update() override;
 
 private:
-    bool _reducedMotion = false;
     /// Where the primary pointer (first touch, or left button) or the pinch button went down this
     /// frame.
     static std::optional<engine::Vec2> PressThisFrame(const engine::InputState& input);

@@ -4,7 +4,6 @@
 #include "engine/SaveBackups.hpp"
 #include "engine/SettingsStore.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/camera/WorldMapCameraPinchZoom.hpp"
 #include "game/media/AudioManager.hpp"
 #include "game/save/DevicePreferences.hpp"
 #include "game/settings/StatisticsPanel.hpp"
@@ -19,18 +18,12 @@ namespace {
 
 std::string_view OnOff(bool on) { return on ? "On" : "Off"; }
 
-void ApplyReducedMotion(bool reduced)
-{
-    if (WorldMapCameraPinchZoom::HasInstance())
-        WorldMapCameraPinchZoom::Instance()->SetReducedMotion(reduced);
-}
-
 } // namespace
 
 void SettingsPanel::ApplySavedPreferences(engine::Application& app)
 {
     app.FramePacing().SetEnabled(DevicePreferences::BatterySaver());
-    ApplyReducedMotion(DevicePreferences::ReducedMotion());
+    app.SetReducedMotion(DevicePreferences::ReducedMotion());
 }
 
 void SettingsPanel::Start()
@@ -119,7 +112,7 @@ void SettingsPanel::ToggleBatterySaver()
 void SettingsPanel::ToggleReducedMotion()
 {
     DevicePreferences::SetReducedMotion(!DevicePreferences::ReducedMotion());
-    ApplyReducedMotion(DevicePreferences::ReducedMotion());
+    App().SetReducedMotion(DevicePreferences::ReducedMotion());
     Refresh();
 }
 

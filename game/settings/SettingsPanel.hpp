@@ -45,8 +45,8 @@ public:
     /// Starts the game again on the replaced progress (the scene wiring loads the first scene).
     void SetRestart(std::function<void()> restart) { _restart = std::move(restart); }
 
-    /// Puts the saved preferences into effect: the battery saver on the host and reduced motion on the
-    /// camera (the volumes are the audio manager's own at its start).
+    /// Puts the saved preferences into effect: the battery saver and reduced motion on the host (the
+    /// volumes are the audio manager's own at its start).
     static void ApplySavedPreferences(engine::Application& app);
 
     bool IsOpen() const;

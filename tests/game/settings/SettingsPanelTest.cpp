@@ -6,7 +6,9 @@
 #include "engine/audio/AudioMixer.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
+#include "game/camera/WorldMapCameraController.hpp"
 #include "game/camera/WorldMapCameraPinchZoom.hpp"
+#include "game/camera/WorldData.hpp"
 #include "game/content/ContentLoader.hpp"
 #include "game/economy/NumberFormatter.hpp"
 #include "game/economy/Wallets.hpp"
@@ -20,6 +22,8 @@
 #include "game/settings/StatisticsTracker.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace civic::game {
 namespace {
@@ -65,7 +69,7 @@ TEST_F(SettingsPanelTest, TheHudButtonOpensThePanelAndItsDefaultsChangeNothing)
     EXPECT_FLOAT_EQ(*Mixer().GetFloat(AudioManager::MusicVolumeParam), 0);
     EXPECT_FLOAT_EQ(*Mixer().GetFloat(AudioManager::EffectsVolumeParam), 0);
     EXPECT_TRUE(App().FramePacing().Enabled());
-    EXPECT_FALSE(WorldMapCameraPinchZoom::Instance()->ReducedMotion());
+    EXPECT_FALSE(App().ReducedMotion());
     EXPECT_EQ(NumberFormatter::StringFormat(2.5e9), "2.5b");
     EXPECT_FALSE(Store().HasKey(DevicePreferences::MusicVolumeKey));
     panel->Close();
@@ -99,7 +103,20 @@ TEST_F(SettingsPanelTest, EveryChoiceIsStoredAndAppliedAtOnce)
     EXPECT_EQ(Store().GetInt(DevicePreferences::BatterySaverKey, -1), 0);
 
     panel->ToggleReducedMotion();
-    EXPECT_TRUE(WorldMapCameraPinchZoom::Instance()->ReducedMotion());
+    EXPECT_TRUE(App().ReducedMotion());
+    // A camera pan now starts at its goal.
+    auto* camera = WorldMapCameraPinchZoom::Instance();
+    auto* controller = WorldMapCameraController::Instance();
+    ASSERT_TRUE(camera && controller && controller->WorldData());
+    const engine::Vec3 start = controller->WorldData()->TravelCameraPosition;
+    camera->LookAtPositionSmooth(start, start - engine::Vec3{4, 3, 0}, 2, engine::Ease::Linear);
+    Frames(2);
+    const engine::Vec3 early = controller->WorldData()->TravelCameraPosition;
+    Frames(150);
+    const engine::Vec3 end = controller->WorldData()->TravelCameraPosition;
+    EXPECT_NEAR(early.x, end.x, 1e-4f);
+    EXPECT_NEAR(early.y, end.y, 1e-4f);
+    EXPECT_GT(std::abs(end.x - start.x) + std::abs(end.y - start.y), 1) << "the camera went to the pan's goal";
 
     panel->ToggleNotation();
     EXPECT_EQ(NumberFormatter::StringFormat(2.5e9), "2.5e9");
@@ -110,7 +127,7 @@ TEST_F(SettingsPanelTest, EveryChoiceIsStoredAndAppliedAtOnce)
     Find();
     EXPECT_NEAR(*Mixer().GetFloat(AudioManager::EffectsVolumeParam), -12.04f, 0.01f);
     EXPECT_FALSE(App().FramePacing().Enabled());
-    EXPECT_TRUE(WorldMapCameraPinchZoom::Instance()->ReducedMotion());
+    EXPECT_TRUE(App().ReducedMotion());
 }
 
 TEST_F(SettingsPanelTest, ACopiedCodeComesBackWholeAfterConfirmation)
