@@ -531,7 +531,9 @@ void Application::Step(float unscaledDelta)
     RunComponentPhase(_lateUpdating, [](Component& c) { c.LateUpdate(); });
     ForEachSystem(&EngineSystem::PostLateUpdate);
 
-    Draw();
+    // Reproducible runs (fixed step: tests, screenshots, headless) draw every frame.
+    if (_options.FixedDeltaTime > 0 || _batterySaver.ShouldDraw(_time.UnscaledTimeSinceStart()))
+        Draw();
     _routines.ResumeReady(true);
     ForEachSystem(&EngineSystem::EndOfFrame);
 
@@ -586,6 +588,9 @@ void Application::ReadPlatformEvents()
     PlatformEvents events;
     _platform->PollEvents(events, _input);
     _input.BeginFrame();
+    const double now = _time.UnscaledTimeSinceStart();
+    if (_input.HadInput())
+        _batterySaver.NoteInput(now);
     if (events.Paused)
         SendPause(*events.Paused);
     if (events.Focused)
@@ -646,6 +651,7 @@ void Application::Draw()
     _platform->GetRenderer().Clear(Color::Black());
     ForEachSystem(&EngineSystem::Render);
     _platform->Present();
+    ++_drawnFrames;
 }
 
 void Application::LoadRequestedScene()
@@ -741,6 +747,7 @@ static void ForEachAwake(const std::vector<std::unique_ptr<GameObject>>& objects
 
 void Application::SendPause(bool paused)
 {
+    _batterySaver.SetHidden(paused, _time.UnscaledTimeSinceStart());
     ForEachAwake(_objects, [&](Component& c) {
         if (c._awoken && !c._destroyed && c.GetGameObject().ActiveInHierarchy())
             c.OnApplicationPause(paused);
@@ -755,6 +762,7 @@ void Application::SendPause(bool paused)
 
 void Application::SendFocus(bool focused)
 {
+    _batterySaver.SetFocused(focused, _time.UnscaledTimeSinceStart());
     ForEachAwake(_objects, [&](Component& c) {
         if (c._awoken && !c._destroyed && c.GetGameObject().ActiveInHierarchy())
             c.OnApplicationFocus(focused);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BatterySaver.hpp"
 #include "engine/Clock.hpp"
 #include "engine/ComponentPhaseList.hpp"
 #include "engine/Coroutine.hpp"
@@ -167,6 +168,14 @@ public:
     WallClock& Wall() { return _clock; }
     Platform& Display() { return *_platform; }
     ResourceRegistry& Resources() { return _resources; }
+    /// Which frames of the real-time loop are drawn (fixed-step runs draw every frame, whatever it says).
+    engine::BatterySaver& FramePacing() { return _batterySaver; }
+    /// The player asked for less motion: camera pans put the camera at their goal, panel fades are
+    /// shorter and bursts of coins are left out (each where it is played).
+    bool ReducedMotion() const { return _reducedMotion; }
+    void SetReducedMotion(bool reduced) { _reducedMotion = reduced; }
+    /// Frames drawn and presented since start.
+    std::uint64_t DrawnFrames() const { return _drawnFrames; }
     SettingsStore& Settings() { return *_settings; }
     /// The rolling backups of the data folder; null with in-memory settings or `KeepBackups` off.
     SaveBackups* Backups() { return _backups.get(); }
@@ -271,6 +280,9 @@ private:
     Random _random;
     WallClock _clock;
     ResourceRegistry _resources;
+    engine::BatterySaver _batterySaver;
+    std::uint64_t _drawnFrames = 0;
+    bool _reducedMotion = false;
 
     // Both lists keep creation order; a destroyed object leaves a null behind (so that destroying
     // many objects costs no more than walking them once), and the gaps are closed now and then.

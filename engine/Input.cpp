@@ -32,6 +32,10 @@ const Touch* InputState::FindTouch(int fingerId) const
 
 void InputState::BeginFrame()
 {
+    _hadInput = !_pending.empty() || _mouseMoved || _pendingScroll != 0 || _touches.size() > 0
+                || std::any_of(std::begin(_pressedSinceLast), std::end(_pressedSinceLast), [](bool b) { return b; })
+                || std::any_of(std::begin(_releasedSinceLast), std::end(_releasedSinceLast), [](bool b) { return b; })
+                || std::any_of(std::begin(_buttons), std::end(_buttons), [](bool b) { return b; });
     // Fingers that ended last frame are gone now.
     std::erase_if(_touches, [](const Touch& t) { return t.Phase == TouchPhase::Ended || t.Phase == TouchPhase::Canceled; });
     for (auto& t : _touches) {

@@ -35,6 +35,9 @@ public:
 
     /// Turns the events fed since the last frame into this frame's touches and buttons.
     void BeginFrame();
+    /// Whether the player did anything up to this frame: an event since the last one, or a finger or
+    /// button still held.
+    bool HadInput() const { return _hadInput; }
 
     const std::vector<Touch>& Touches() const { return _touches; }
     int TouchCount() const { return static_cast<int>(_touches.size()); }
@@ -62,6 +65,7 @@ private:
     bool _buttons[3]{}, _pendingButtons[3]{}, _downThisFrame[3]{}, _upThisFrame[3]{};
     bool _pressedSinceLast[3]{}, _releasedSinceLast[3]{};
     float _scroll = 0, _pendingScroll = 0;
+    bool _hadInput = false;
 };
 
 /// Facade over the running application's InputState.

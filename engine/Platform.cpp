@@ -9,4 +9,13 @@ std::unique_ptr<AudioDevice> Platform::OpenAudioDevice(AudioMixer& /*mixer*/, st
     return std::make_unique<NullAudioDevice>();
 }
 
+bool Platform::SetClipboardText(std::string_view /*text*/, std::string* error)
+{
+    if (error)
+        *error = "this platform has no clipboard";
+    return false;
+}
+
+std::optional<std::string> Platform::ClipboardText() { return std::nullopt; }
+
 } // namespace civic::engine

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace civic::engine {
 
@@ -41,6 +42,12 @@ public:
     /// when a device should exist but cannot be opened. Platforms without sound (headless ones)
     /// give the null device.
     virtual std::unique_ptr<AudioDevice> OpenAudioDevice(AudioMixer& mixer, std::string* error);
+
+    /// Puts `text` (UTF-8) on the system clipboard; false, with the reason, where there is none or it
+    /// refuses. The base platform has none.
+    virtual bool SetClipboardText(std::string_view text, std::string* error);
+    /// The clipboard's text; nothing when it holds no text or there is no clipboard.
+    virtual std::optional<std::string> ClipboardText();
 };
 
 } // namespace civic::engine

@@ -43,6 +43,8 @@ public:
     const std::vector<std::string>& IncludedFiles() const { return _files; }
 
     const std::filesystem::path& Folder() const { return _folder; }
+    /// The data folder whose files the backups copy.
+    const std::filesystem::path& DataFolder() const { return _dataFolder; }
 
     /// Complete backups, newest first.
     std::vector<Backup> List() const;

@@ -666,6 +666,13 @@ void SettingsStore::DeleteKey(std::string_view key)
     MarkDirty(key);
 }
 
+std::vector<std::pair<std::string, SettingsStore::Value>> SettingsStore::Entries() const
+{
+    std::vector<std::pair<std::string, Value>> entries(_values.begin(), _values.end());
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return entries;
+}
+
 void SettingsStore::DeleteAll()
 {
     _values.clear();

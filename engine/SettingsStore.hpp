@@ -10,7 +10,9 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -66,6 +68,13 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
+    /// A stored value with its type.
+    using Value = std::variant<int, float, std::string>;
+    /// Every key with its value, in key order (for moving a whole save elsewhere).
+    std::vector<std::pair<std::string, Value>> Entries() const;
+    /// Writes `value` under `key` with its own type.
+    void SetValue(std::string_view key, Value value) { Set(key, std::move(value)); }
+
     /// Whether some change has not been written to the database yet.
     bool IsDirty() const;
     /// Writes every change since the last successful commit in one transaction. On failure (disk full, I/O
@@ -96,8 +105,6 @@ public:
     static constexpr int WalCheckpointPages = 64;
 
 private:
-    using Value = std::variant<int, float, std::string>;
-
     struct KeyHash {
         using is_transparent = void;
         size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }

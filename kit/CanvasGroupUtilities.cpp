@@ -1,5 +1,6 @@
 #include "kit/CanvasGroupUtilities.hpp"
 
+#include "engine/Application.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/tween/Tweens.hpp"
 
@@ -94,6 +95,11 @@ void CanvasGroupUtilities::ShowGroup(bool isInteractable, bool isBlockingRaycast
     group->SetBlocksRaycasts(isBlockingRaycasts);
 }
 
+float CanvasGroupUtilities::FadeLength(float duration) const
+{
+    return App().ReducedMotion() ? duration * ReducedMotionFadeScale : duration;
+}
+
 void CanvasGroupUtilities::ShowGroup(float duration, std::function<void()> onComplete)
 {
     auto* group = CanvasGroup();
@@ -101,7 +107,7 @@ void CanvasGroupUtilities::ShowGroup(float duration, std::function<void()> onCom
         return;
     group->SetInteractable(true);
     group->SetBlocksRaycasts(true);
-    auto tween = FadeAlpha(*group, 1.0f, duration);
+    auto tween = FadeAlpha(*group, 1.0f, FadeLength(duration));
     if (onComplete)
         tween.OnComplete(std::move(onComplete));
 }
@@ -120,7 +126,7 @@ void CanvasGroupUtilities::HideGroup(float duration, std::function<void()> onCom
     // The end work holds the group, not this component, so that it is safe if the component goes
     // first; the tween itself dies with the group.
     engine::Ref<engine::CanvasGroup> target(*group);
-    FadeAlpha(*group, 0.0f, duration).OnComplete([target, onComplete = std::move(onComplete)] {
+    FadeAlpha(*group, 0.0f, FadeLength(duration)).OnComplete([target, onComplete = std::move(onComplete)] {
         if (target)
             Hide(*target);
         if (onComplete)

@@ -19,6 +19,9 @@ namespace civic::kit {
 /// property reads false.
 class CanvasGroupUtilities : public engine::Component {
 public:
+    /// With the host's reduced motion on, fades last this share of their length.
+    static constexpr float ReducedMotionFadeScale = 0.25f;
+
     /// The group on this object, looked up on first use (and again while there is none).
     engine::CanvasGroup* CanvasGroup();
 
@@ -44,6 +47,8 @@ public:
     void SetInteractable();
 
 private:
+    float FadeLength(float duration) const;
+
     engine::Ref<engine::CanvasGroup> _canvasGroup;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/common/CommandLineChecks.hpp"
 #include "app/common/LogLevelOption.hpp"
+#include "app/common/SaveCodeCommands.hpp"
 #include "engine/Application.hpp"
 #include "engine/DataFolderLock.hpp"
 #include "engine/Files.hpp"
@@ -70,6 +71,8 @@ struct CommandLine {
     /// `--restore-backup` was given: with a time, restore that backup; without, list the backups.
     bool RestoreBackup = false;
     std::string RestoreTime;
+    fs::path ExportSave;
+    fs::path ImportSave;
 };
 
 std::uint64_t FreshSeed()
@@ -100,9 +103,7 @@ bool RemoveSettingsStore(const fs::path& folder)
 /// Lists the backups of `folder`, or restores the one of `time`. False, with a message, on failure.
 bool ListOrRestoreBackups(const fs::path& folder, const std::string& time)
 {
-    engine::SaveBackups backups(folder);
-    for (const auto& document : game::SavedDocuments::FileNames())
-        backups.IncludeFile(document);
+    const engine::SaveBackups backups = SaveCodeCommands::BackupsOf(folder);
     if (time.empty()) {
         const auto found = backups.List();
         if (found.empty()) {
@@ -223,6 +224,11 @@ int Play(const CommandLine& line)
     if (!lockWarning.empty())
         engine::Log::Warning(lockWarning);
 
+    if (!line.ExportSave.empty())
+        return SaveCodeCommands::Export(options.DataFolder, line.ExportSave);
+    if (!line.ImportSave.empty())
+        return SaveCodeCommands::Import(options.DataFolder, line.ImportSave);
+
     if (line.RestoreBackup) {
         if (!ListOrRestoreBackups(options.DataFolder, line.RestoreTime))
             return ExitRuntimeError;
@@ -321,6 +327,22 @@ int RunGame(int argc, char** argv)
                                  "valid, 2 when not")
                       ->type_name("[DIR]")
                       ->expected(0, 1);
+    auto* exportSave = cli.add_option("--export-save", line.ExportSave,
+                                      "Write the saved progress of the data folder as a save code to FILE and exit "
+                                      "(no window)")
+                           ->type_name("FILE");
+    auto* importSave = cli.add_option("--import-save", line.ImportSave,
+                                      "Replace the saved progress of the data folder with the save code in FILE "
+                                      "(backed up first) and exit (no window)")
+                           ->type_name("FILE");
+    for (auto* saveCode : {exportSave, importSave}) {
+        saveCode->excludes(headless);
+        saveCode->excludes(screenshot);
+        saveCode->excludes(fresh);
+        saveCode->excludes(restore);
+        saveCode->excludes(check);
+    }
+    exportSave->excludes(importSave);
     check->excludes(headless);
     check->excludes(screenshot);
     check->excludes(fresh);

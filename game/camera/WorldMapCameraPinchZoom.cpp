@@ -1,5 +1,6 @@
 #include "game/camera/WorldMapCameraPinchZoom.hpp"
 
+#include "engine/Application.hpp"
 #include "engine/Log.hpp"
 #include "engine/Transform.hpp"
 #include "engine/tween/Tweens.hpp"
@@ -98,6 +99,10 @@ engine::Tween WorldMapCameraPinchZoom::StartPan(Vec3 from, Vec3 to, float durati
     if (!controller)
         return {};
     engine::Ref<WorldMapCameraController> target = controller;
+    // Reduced motion: the camera is at its goal at once; the pan still lasts, so what waits for it waits
+    // as long as before.
+    if (App().ReducedMotion())
+        from = to;
     _lookAtSequence = engine::Tweens::Value<Vec3>(from, to, duration, [target](Vec3 position) {
         if (target && target->WorldData())
             target->WorldData()->TravelCameraPosition = position;

@@ -92,6 +92,8 @@ public:
     /// the point less LookAtTargetAboveCentre, in the controller's Root space (the controller forces
     /// z afterwards).
     engine::Task<> LookAtPositionSmoothAsync(engine::Vec3 targetPosition, float duration, engine::Ease ease);
+    /// With the host's reduced motion on, a pan puts the camera at its goal at its first frame instead
+    /// of sweeping there (its length, and so everything that waits for it, is unchanged).
     void LookAtPositionSmooth(engine::Vec3 from, engine::Vec3 to, float duration, engine::Ease ease);
     void LookAtPositionSmooth(engine::Vec3 targetPosition, float duration, engine::Ease ease);
 

@@ -104,9 +104,35 @@ std::string WholeNumberText(double whole)
     return result;
 }
 
+constexpr double ScientificFrom = 1e6;
+
+// "1.23e9": the mantissa rounded to two decimals the way the abbreviated amounts are, moved up a power
+// when the rounding reaches 10 (9.996e9 → "1e10").
+std::string ScientificText(double value)
+{
+    int exponent = static_cast<int>(std::floor(std::log10(value)));
+    std::string mantissa;
+    AppendTwoDecimals(mantissa, value / std::pow(10.0, exponent));
+    if (mantissa.starts_with("10")) {
+        ++exponent;
+        mantissa.clear();
+        AppendTwoDecimals(mantissa, value / std::pow(10.0, exponent));
+    } else if (mantissa.starts_with("0")) {
+        --exponent;
+        mantissa.clear();
+        AppendTwoDecimals(mantissa, value / std::pow(10.0, exponent));
+    }
+    return mantissa + "e" + std::to_string(exponent);
+}
+
 } // namespace
 
 std::string NumberFormatter::StringFormat(double number)
+{
+    return StringFormat(number, DevicePreferences::Notation());
+}
+
+std::string NumberFormatter::StringFormat(double number, NumberNotation notation)
 {
     if (std::isnan(number))
         return "0";
@@ -118,6 +144,8 @@ std::string NumberFormatter::StringFormat(double number)
     }
 
     const double rounded = RoundHalfToEven(number);
+    if (notation == NumberNotation::Scientific && rounded >= ScientificFrom)
+        return ScientificText(rounded);
     for (const auto& suffix : Suffixes) {
         if (rounded >= suffix.Value) {
             std::string result;

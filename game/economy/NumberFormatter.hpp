@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/save/DevicePreferences.hpp"
+
 namespace civic::game {
 
 /// The short amount text shown on screen: 1.5k, 12m, 3.07b.
@@ -34,8 +36,13 @@ public:
     /// zeros dropped. Amounts below 1000, and every negative amount, are written out in full.
     /// Beyond 1e27 the "y" suffix keeps applying (1e30 → "1000y"). +∞ gives "∞", −∞ gives "-∞",
     /// and NaN gives "0" so that a broken amount never shows up as text on screen.
+    ///
+    /// These two write in the player's chosen notation (`DevicePreferences::Notation`).
     static std::string StringFormat(double number);
     static std::string StringFormat(int number);
+    /// With `NumberNotation::Scientific`, amounts from a million up read as a mantissa with at most two
+    /// decimals and a power of ten ("1.23e9", "1e6"); the rest as abbreviated.
+    static std::string StringFormat(double number, NumberNotation notation);
 };
 
 } // namespace civic::game

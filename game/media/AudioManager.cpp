@@ -2,7 +2,11 @@
 
 #include "engine/audio/AudioMixer.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "game/save/DevicePreferences.hpp"
 #include "game/save/SaveManager.hpp"
+
+#include <algorithm>
+#include <cmath>
 #include "game/media/VideoPanel.hpp"
 
 namespace civic::game {
@@ -11,11 +15,47 @@ void AudioManager::Awake()
 {
     if (_musicMixer)
         _musicVolume = _musicMixer->GetFloat(MusicVolumeParam).value_or(0.0f);
-    if (SaveManager::IsMusicMuted())
+    // Full volume (the default) leaves the mixer's own levels alone.
+    const float musicVolume = DevicePreferences::MusicVolume();
+    if (musicVolume < 1)
+        _musicVolume = VolumeToDb(musicVolume);
+    if (const float soundVolume = DevicePreferences::SoundVolume(); soundVolume < 1 && _musicMixer)
+        _musicMixer->SetFloat(EffectsVolumeParam, VolumeToDb(soundVolume));
+    if (SaveManager::IsMusicMuted() || musicVolume <= 0)
         MuteMusic();
     else
         UnmuteMusic();
     Singleton::Awake();
+}
+
+float AudioManager::VolumeToDb(float volume)
+{
+    if (!(volume > 0))
+        return MutedVolume;
+    return std::max(MutedVolume, 20.0f * std::log10(std::min(volume, 1.0f)));
+}
+
+void AudioManager::SetMusicVolume(float volume)
+{
+    volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+    DevicePreferences::SetMusicVolume(volume);
+    if (volume <= 0) {
+        MuteMusic();
+        return;
+    }
+    _musicVolume = VolumeToDb(volume);
+    if (_isMusicMuted)
+        UnmuteMusic();
+    else if (_musicMixer)
+        _musicMixer->SetFloat(MusicVolumeParam, _musicVolume);
+}
+
+void AudioManager::SetSoundVolume(float volume)
+{
+    volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+    DevicePreferences::SetSoundVolume(volume);
+    if (_musicMixer)
+        _musicMixer->SetFloat(EffectsVolumeParam, VolumeToDb(volume));
 }
 
 void AudioManager::ToggleMusic()
@@ -45,6 +85,9 @@ void AudioManager::UnmuteMusic()
         return;
     if (_musicVolume < SilentLevel)
         _musicVolume = 0;
+    // The switch turned on after the volume went to 0 plays at the level from before.
+    if (DevicePreferences::MusicVolume() <= 0)
+        DevicePreferences::SetMusicVolume(std::pow(10.0f, _musicVolume / 20));
     _musicMixer->SetFloat(MusicVolumeParam, _musicVolume);
     _isMusicMuted = false;
     SetVideoPanelMuted(false);

@@ -26,6 +26,7 @@ class VideoPanel;
 class AudioManager : public kit::Singleton<AudioManager> {
 public:
     static constexpr std::string_view MusicVolumeParam = "MusicVolume";
+    static constexpr std::string_view EffectsVolumeParam = "EffectsVolume";
     /// The mixer's silence.
     static constexpr float MutedVolume = -80;
     /// A remembered level below this would restore silence, so it comes back as 0 dB instead.
@@ -51,12 +52,22 @@ public:
     /// The music level to come back to, in dB.
     float MusicVolume() const { return _musicVolume; }
 
+    /// The level in dB of a volume from 0 (silence, −80) to 1 (0 dB), on a loudness scale.
+    static float VolumeToDb(float volume);
+    /// The player's music volume, 0 to 1, saved with the device's preferences. 0 mutes the music through
+    /// the switch (its icon shows off); any other volume becomes the level to come back to and plays at
+    /// once, switching the music on.
+    void SetMusicVolume(float volume);
+    /// The player's volume of the interface sounds, 0 to 1, saved with the device's preferences.
+    void SetSoundVolume(float volume);
+
     void ToggleMusic();
     /// Remembers the level unless already muted, sets −80, saves "IsMusicMuted" as 1, mutes the
     /// video panel's sound and raises StateChanged.
     void MuteMusic();
-    /// Restores the remembered level (0 dB in place of one that is silent), saves "IsMusicMuted" as
-    /// 0, unmutes the video panel's sound and raises StateChanged.
+    /// Restores the remembered level (0 dB in place of one that is silent; a saved music volume of 0
+    /// becomes that level's), saves "IsMusicMuted" as 0, unmutes the video panel's sound and raises
+    /// StateChanged.
     void UnmuteMusic();
     /// −80 while a film plays; saves nothing, raises nothing.
     void TemporarilyMuteMusic();
@@ -69,7 +80,7 @@ public:
     void PlayGemCollect();
 
 protected:
-    /// Reads the mixer's level and applies the saved choice before registering.
+    /// Reads the mixer's level, applies the saved volumes and the saved choice before registering.
     void Awake() override;
 
 private:

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace civic::game {
 
 class City;
@@ -16,6 +19,15 @@ public:
     static double CalculateOneMinuteRevenue();
     /// The revenue of the station places of `manager`'s unlocked zones, bought or not, ÷ 10.
     static double CalculateOneMinuteRevenue(const City& city);
+
+    /// One station's part of that revenue.
+    struct StationShare {
+        /// The station's fraction ("Recycling").
+        std::string Name;
+        double OneMinuteRevenue = 0;
+    };
+    /// The same sum, station by station (those that bring something), in the order of the zones.
+    static std::vector<StationShare> OneMinuteRevenueByStation(const City& city);
 };
 
 } // namespace civic::game

@@ -7,6 +7,7 @@
 #include "engine/ui/LayoutRebuilder.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/city/City.hpp"
 #include "game/economy/NumberFormatter.hpp"
 #include "game/economy/Wallets.hpp"
 #include "game/offline/OfflineEarningsTool.hpp"
@@ -53,6 +54,7 @@ void WelcomeBackMenu::UpdatePopUp()
                 engine::Log::Info(fmt::format("Total income: {} with one second income of {} and total minutes of {}",
                                               earned, revenue, record.TotalMinutes));
                 ShowOffer(earned);
+                SetupStationsText(record.TotalMinutes);
                 // Kept until it is paid: the login time is saved on every pause and quit, so a relaunch
                 // soon after could never offer this cash again.
                 SaveManager::SaveOpenWelcomeBackOffer({_earnedMoney, record.TimeSinceLastLogin});
@@ -80,6 +82,9 @@ void WelcomeBackMenu::ShowOffer(double earned)
     if (_panel)
         _panel->ShowGroup(true, true);
     SetupEarnedMoneyText(earned);
+    // A new trip names its stations after this; an offer kept from an earlier session has no split.
+    if (_stationsText)
+        _stationsText->SetText("");
     RebuildRewardGroup();
 }
 
@@ -93,6 +98,20 @@ void WelcomeBackMenu::SetupTimeText(OfflineEarnings::Span timeAway)
         wholeMinutes < 60 ? fmt::format("{}m", wholeMinutes) : fmt::format("{}h", wholeMinutes / 60);
     if (_timeText)
         _timeText->SetText(fmt::format("{}/{}h", part, MaxOfflineHours));
+}
+
+void WelcomeBackMenu::SetupStationsText(float totalMinutes)
+{
+    if (!_stationsText)
+        return;
+    std::string text;
+    if (City::HasInstance()) {
+        for (const auto& share : OfflineEarningsTool::OneMinuteRevenueByStation(*City::Instance())) {
+            const float part = totalMinutes * static_cast<float>(share.OneMinuteRevenue);
+            text += fmt::format("{}{} {}", text.empty() ? "From " : ", ", share.Name, NumberFormatter::StringFormat(part));
+        }
+    }
+    _stationsText->SetText(std::move(text));
 }
 
 void WelcomeBackMenu::SetupEarnedMoneyText(double earned)

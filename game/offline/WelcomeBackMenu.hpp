@@ -38,6 +38,9 @@ public:
     void SetTimeSlider(engine::Ref<engine::Image> slider) { _timeSlider = std::move(slider); }
     engine::Text* EarnedMoneyText() const { return _earnedMoneyText.Get(); }
     void SetEarnedMoneyText(engine::Ref<engine::Text> text) { _earnedMoneyText = std::move(text); }
+    /// Optional: under the offer, which stations earned it ("From Recycling 1.2k, Police 640").
+    engine::Text* StationsText() const { return _stationsText.Get(); }
+    void SetStationsText(engine::Ref<engine::Text> text) { _stationsText = std::move(text); }
     kit::CanvasGroupUtilities* Panel() const { return _panel.Get(); }
     void SetPanel(engine::Ref<kit::CanvasGroupUtilities> panel) { _panel = std::move(panel); }
     engine::HorizontalLayoutGroup* RewardGroup() const { return _rewardGroup.Get(); }
@@ -60,6 +63,8 @@ public:
     /// of 180 minutes.
     void SetupTimeText(OfflineEarnings::Span timeAway);
     void SetupEarnedMoneyText(double earned);
+    /// Each station's part of an offer of `totalMinutes` away, worked out as the offer is.
+    void SetupStationsText(float totalMinutes);
 
     /// Pays the offer once; the pop-up fades and the login time is saved.
     void ClaimReward();
@@ -78,6 +83,7 @@ private:
     engine::Ref<engine::Text> _timeText;
     engine::Ref<engine::Image> _timeSlider;
     engine::Ref<engine::Text> _earnedMoneyText;
+    engine::Ref<engine::Text> _stationsText;
     engine::Ref<kit::CanvasGroupUtilities> _panel;
     engine::Ref<engine::HorizontalLayoutGroup> _rewardGroup;
     double _earnedMoney = 0;

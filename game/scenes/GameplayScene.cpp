@@ -39,6 +39,7 @@
 #include "game/hud/TopPanelUI.hpp"
 #include "game/ads/DoubleIncomeRewardButton.hpp"
 #include "game/media/SoundToggle.hpp"
+#include "game/scenes/SettingsLayout.hpp"
 #include "game/input/CanvasRaycaster.hpp"
 #include "game/input/EventSystemIntreruption.hpp"
 #include "game/input/TouchableObject.hpp"
@@ -733,15 +734,31 @@ private:
                 elements.TopPanelChildren.emplace_back(button);
             _tutorial.Manager->SetElements(std::move(elements));
         }
+        const SettingsLayout::Built settings = BuildSettings(canvas, media.Toggle);
         // The station panel opens clear of every control of the HUD, so that no tap meant for the
         // panel lands on one (the boost button starts a video).
         std::vector<Ref<engine::RectTransform>> hud;
         for (engine::Component* element : std::initializer_list<engine::Component*>{
-                 _hud.TopPanel, _hud.LevelProgressBar, _hud.SaveWarning, &boost, media.Toggle, _tasks.TaskButton,
+                 _hud.TopPanel, _hud.LevelProgressBar, _hud.SaveWarning, &boost, media.Toggle, settings.Button,
+                 _tasks.TaskButton,
                  _shop.ShopButton, trashButton})
             if (element)
                 hud.emplace_back(element->GetGameObject().GetTransformAs<engine::RectTransform>());
         _cameraAdjuster->SetCoveringElements(std::move(hud));
+    }
+
+    SettingsLayout::Built BuildSettings(engine::RectTransform& canvas, SoundToggle* musicToggle)
+    {
+        SettingsLayout::Links links;
+        links.Gameplay = _gameplay;
+        links.MusicToggle = musicToggle;
+        for (const auto& fraction : _content.Fractions)
+            if (fraction.Asset)
+                links.FractionNames.push_back(fraction.Asset->Name());
+        // A replaced save starts the gameplay again, as a launch on it would (the boot scene's work, the
+        // ads service and its listeners, is the host's and stays).
+        links.Restart = [&app = _app] { app.LoadScene(GameplaySceneIndex); };
+        return SettingsLayout::Build(_app, canvas, std::move(links));
     }
 
     /// Over the rest of the gameplay canvas; each only when the content has it. Returns the

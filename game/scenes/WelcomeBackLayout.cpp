@@ -96,6 +96,10 @@ WelcomeBackMenu& WelcomeBackLayout::Build(engine::Application& app)
     auto& earned = LayoutShapes::Label(rewardRow, "EarnedMoneyText", "",
                                        {.FontSize = 100, .Color = RewardInk, .Position = {}, .Size = {300, 130}});
 
+    auto& stations = LayoutShapes::Label(card, "StationsText", "",
+                                         {.FontSize = 32, .Color = SoftInk, .Position = {0, -200}, .Size = {800, 44},
+                                          .Bold = false});
+
     auto& claim = SquashingButton(card, "ClaimButton", "button_green", {-200, -300});
     claim.GetGameObject().AddComponent<PlayBuyButtonSound>();
     LayoutShapes::Label(LayoutShapes::RectOf(claim), "Label", "Claim",
@@ -111,6 +115,7 @@ WelcomeBackMenu& WelcomeBackLayout::Build(engine::Application& app)
     menu.SetTimeText(&timeText);
     menu.SetTimeSlider(&slider);
     menu.SetEarnedMoneyText(&earned);
+    menu.SetStationsText(&stations);
     menu.SetPanel(&panel);
     menu.SetRewardGroup(&rewardGroup);
     claim.OnClick().Add({&menu, &WelcomeBackMenu::ClaimReward});

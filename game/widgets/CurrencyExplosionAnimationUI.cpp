@@ -1,5 +1,6 @@
 #include "game/widgets/CurrencyExplosionAnimationUI.hpp"
 
+#include "engine/Application.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/animation/SkeletonAnimation.hpp"
 #include "game/widgets/SkeletonArt.hpp"
@@ -21,10 +22,12 @@ void CurrencyExplosionAnimationUI::OnGotFromPool()
 {
     if (!_isListening)
         return;
-    if (auto* art = _effectArt.Get())
+    // Reduced motion leaves the burst out: the copy goes back to its pool on the next frame.
+    const bool burst = !App().ReducedMotion();
+    if (auto* art = _effectArt.Get(); art && burst)
         PlayArtAnimation(*art, AnimationName, false);
     StopCoroutine(_pendingReturn);
-    _pendingReturn = StartCoroutine(ReturnAfterAnimation(AnimationDuration()));
+    _pendingReturn = StartCoroutine(ReturnAfterAnimation(burst ? AnimationDuration() : 0));
 }
 
 void CurrencyExplosionAnimationUI::OnRecycledToPool() { StopCoroutine(_pendingReturn); }

@@ -224,3 +224,16 @@ TEST_F(CanvasGroupPanel, WithoutACanvasGroupNothingHappens)
     auto& late = bare.GetGameObject().AddComponent<CanvasGroup>();
     EXPECT_EQ(bare.CanvasGroup(), &late);
 }
+
+TEST_F(CanvasGroupPanel, WithReducedMotionFadesTakeAQuarterOfTheirLength)
+{
+    App().SetReducedMotion(true);
+    int completions = 0;
+    utilities->HideGroup(4 * Fade, [&] { ++completions; });
+    Frames(FadeFrames + 2);
+    EXPECT_EQ(group->Alpha(), 0);
+    EXPECT_EQ(completions, 1);
+    utilities->ShowGroup(4 * Fade);
+    Frames(FadeFrames + 2);
+    EXPECT_TRUE(utilities->IsFullyVisible());
+}

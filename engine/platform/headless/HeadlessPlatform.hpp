@@ -44,8 +44,17 @@ public:
     }
     void Sleep(double) override {}
 
+    /// A clipboard of its own, so that copying and pasting can be tried without a window.
+    bool SetClipboardText(std::string_view text, std::string*) override
+    {
+        _clipboard = std::string(text);
+        return true;
+    }
+    std::optional<std::string> ClipboardText() override { return _clipboard; }
+
 private:
     HeadlessRenderer _renderer;
+    std::optional<std::string> _clipboard;
 };
 
 } // namespace civic::engine

@@ -151,6 +151,28 @@ Renderer& SdlPlatform::GetRenderer() { return *_renderer; }
 
 void SdlPlatform::Present() { _renderer->Present(); }
 
+bool SdlPlatform::SetClipboardText(std::string_view text, std::string* error)
+{
+    const std::string copy(text);
+    if (SDL_SetClipboardText(copy.c_str()) == 0)
+        return true;
+    if (error)
+        *error = SDL_GetError();
+    return false;
+}
+
+std::optional<std::string> SdlPlatform::ClipboardText()
+{
+    if (!SDL_HasClipboardText())
+        return std::nullopt;
+    char* text = SDL_GetClipboardText();
+    if (!text)
+        return std::nullopt;
+    std::string copy(text);
+    SDL_free(text);
+    return copy;
+}
+
 bool SdlPlatform::SaveScreenshot(const std::filesystem::path& file, std::string* error)
 {
     return _renderer->SaveFrame(file, error);

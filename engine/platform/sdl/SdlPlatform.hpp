@@ -83,6 +83,8 @@ public:
     void Sleep(double seconds) override;
     /// The sound card through SDL's audio; null with the reason when none opens.
     std::unique_ptr<AudioDevice> OpenAudioDevice(AudioMixer& mixer, std::string* error) override;
+    bool SetClipboardText(std::string_view text, std::string* error) override;
+    std::optional<std::string> ClipboardText() override;
 
     /// Size of the window in screen coordinates; the renderer's output size is in pixels.
     Vec2 WindowSize() const;

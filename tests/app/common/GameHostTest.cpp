@@ -68,7 +68,8 @@ TEST(GameHost, HelpListsEveryOption)
     EXPECT_EQ(run.ExitCode, 0);
     for (const char* option : {"--help", "--data-dir", "--content", "--seed", "--fresh", "--ads-seconds",
                                "--ads-init-seconds", "--headless", "--frames", "--screenshot", "--after", "--width",
-                               "--height", "--restore-backup", "--check-content", "--log-level"})
+                               "--height", "--restore-backup", "--check-content", "--log-level", "--export-save",
+                               "--import-save"})
         EXPECT_NE(run.Output.find(option), std::string::npos) << option;
 }
 
@@ -101,6 +102,8 @@ TEST(GameHost, BadCommandLinesAreRefused)
              Case{"--headless --frames 3 --seed -1", "--seed"},
              Case{"--headless --frames 3 --seed 0x10", "--seed"},
              Case{"--fresh --restore-backup", "--fresh"},
+             Case{"--export-save a.txt --import-save b.txt", "--export-save"},
+             Case{"--import-save b.txt --headless --frames 3", "--import-save"},
          }) {
         SCOPED_TRACE(c.Arguments);
         const GameRun run = RunGame(std::string(c.Arguments) + " --data-dir " + Quoted(data.Path()));

@@ -136,3 +136,31 @@ TEST(NumberFormatter, IntFormIsTheDoubleForm)
 
 } // namespace
 } // namespace civic::game
+
+namespace civic::game {
+namespace {
+
+TEST(NumberFormatter, ScientificNotationFromAMillionUp)
+{
+    struct Case {
+        double Number;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {999000, "999k"},         // below a million: as abbreviated
+        {1e6, "1e6"},
+        {1234567, "1.23e6"},
+        {1.23e9, "1.23e9"},
+        {9.996e9, "1e10"},       // rounding the mantissa up to 10 moves the power
+        {1.005e12, "1.01e12"},
+        {1e30, "1e30"},
+        {-5e9, "-5000000000"},   // negative amounts are written out, as abbreviated
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NumberFormatter::StringFormat(c.Number, NumberNotation::Scientific), c.Expected) << c.Number;
+    // The player's notation is the abbreviated one until chosen otherwise.
+    EXPECT_EQ(NumberFormatter::StringFormat(1.23e9), "1.23b");
+}
+
+} // namespace
+} // namespace civic::game

@@ -124,6 +124,15 @@ TEST(WelcomeBackMenu, OfferFollowsTheTimeAwayAndTheCitysRevenue)
     }
 }
 
+TEST(WelcomeBackMenu, UnderTheOfferSaysWhichStationsEarnedIt)
+{
+    engine::LogCapture log;
+    test::TestApp app;
+    WelcomeBackMenu& menu = Launch(app.App(), 100, 45min);
+    ASSERT_TRUE(menu.StationsText());
+    EXPECT_EQ(menu.StationsText()->GetText(), "From Recycling 450");
+}
+
 TEST(WelcomeBackMenu, LogsTheTimeAwayAndTheOffer)
 {
     engine::LogCapture log;

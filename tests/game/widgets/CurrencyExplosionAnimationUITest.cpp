@@ -71,6 +71,17 @@ TEST_F(CurrencyExplosion, PlaysOnceAndGoesBackToItsPoolWhenTheAnimationEnds)
     EXPECT_EQ(pools->GetObjectFromPool(PoolName), effect);
 }
 
+TEST_F(CurrencyExplosion, WithReducedMotionTheBurstIsLeftOut)
+{
+    App().SetReducedMotion(true);
+    engine::GameObject* effect = pools->GetObjectFromPool(PoolName, {10, 20, 0});
+    ASSERT_NE(effect, nullptr);
+    EXPECT_NE(test::Playing(*effect->GetComponent<CurrencyExplosionAnimationUI>()->EffectArt()), "animation");
+    Frames(2);
+    EXPECT_FALSE(effect->ActiveSelf());
+    EXPECT_EQ(Pool().AvailableObjectsCount(), 1);
+}
+
 TEST_F(CurrencyExplosion, TakenAgainBeforeItReturnedStartsOverAndReturnsOnce)
 {
     engine::GameObject* effect = pools->GetObjectFromPool(PoolName);
