@@ -185,11 +185,13 @@ int Play(const CommandLine& line)
     // Content is checked before anything is changed or drawn: a broken file is a clear list and
     // exit 2. Opening a window takes far longer than reading the content, so in the plain window
     // run the two overlap (the content is read on a worker thread meanwhile); a run that changes
-    // the save first (--fresh, --restore-backup) waits for the check.
+    // the save first (--fresh, --restore-backup) waits for the check, and the save-code commands
+    // open no window at all.
     auto loading = std::async(std::launch::async, [folder = line.ContentFolder] {
         return game::ContentLoader::LoadFolder(folder);
     });
-    const bool overlap = !line.Headless && !line.Fresh && !line.RestoreBackup;
+    const bool overlap = !line.Headless && !line.Fresh && !line.RestoreBackup && line.ExportSave.empty()
+                         && line.ImportSave.empty();
     std::unique_ptr<engine::Platform> earlyPlatform;
     if (overlap)
         earlyPlatform = MakePlatform(line);
