@@ -101,8 +101,9 @@ public:
     const std::filesystem::path& Path() const;
 
     /// Longest the write-ahead log grows before it is folded into the database, in pages; the file is
-    /// cut back to that size afterwards. Small, so that a nearly full disk still has room for it.
-    static constexpr int WalCheckpointPages = 64;
+    /// cut back to that size afterwards. Small, so that a nearly full disk still has room for it: a
+    /// save with the statistics and the documents beside it commits several pages a frame.
+    static constexpr int WalCheckpointPages = 16;
 
 private:
     struct KeyHash {

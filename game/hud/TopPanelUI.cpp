@@ -23,6 +23,14 @@ void TopPanelUI::Start()
     manager.GemsChanged().Add(GemsHandler());
     manager.StarsChanged().Add(StarsHandler());
     _isListening = true;
+    Refresh();
+}
+
+void TopPanelUI::Refresh()
+{
+    if (!Wallets::HasInstance())
+        return;
+    const Wallets& manager = *Wallets::Instance();
     OnCashAmountChanged(manager.Cash().Amount());
     OnGemsAmountChanged(manager.Gems().Amount());
     OnStarsAmountChanged(manager.Stars().Amount());

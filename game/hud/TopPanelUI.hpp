@@ -25,6 +25,9 @@ public:
     CurrencyItemUI* GemsItemUI() const { return _gemsItemUI.Get(); }
     void SetGemsItemUI(engine::Ref<CurrencyItemUI> item) { _gemsItemUI = std::move(item); }
 
+    /// Shows the wallets' amounts again, as after a change of the number notation.
+    void Refresh();
+
 protected:
     void Start() override;
     void OnDestroy() override;

@@ -758,6 +758,10 @@ private:
         // A replaced save starts the gameplay again, as a launch on it would (the boot scene's work, the
         // ads service and its listeners, is the host's and stays).
         links.Restart = [&app = _app] { app.LoadScene(GameplaySceneIndex); };
+        links.NotationChanged = [topPanel = engine::Ref<TopPanelUI>(_hud.TopPanel)] {
+            if (auto* panel = topPanel.Get())
+                panel->Refresh();
+        };
         return SettingsLayout::Build(_app, canvas, std::move(links));
     }
 

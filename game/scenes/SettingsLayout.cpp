@@ -156,6 +156,7 @@ SettingsLayout::Built SettingsLayout::Build(engine::Application& app, RectTransf
     panel.SetPanel(settings.Group);
     panel.SetTracker(&tracker);
     panel.SetRestart(std::move(links.Restart));
+    panel.SetNotationChanged(std::move(links.NotationChanged));
 
     float y = CardSize.y / 2 - 230;
     RowLabel(card, "MusicLabel", "Music", y);

@@ -33,6 +33,8 @@ public:
         std::vector<std::string> FractionNames;
         /// Starts the game again on replaced progress.
         std::function<void()> Restart;
+        /// Shows the amounts already on screen again in the notation just chosen.
+        std::function<void()> NotationChanged;
     };
 
     struct Built {

@@ -122,6 +122,8 @@ void SettingsPanel::ToggleNotation()
     DevicePreferences::SetNotation(DevicePreferences::Notation() == NumberNotation::Scientific
                                        ? NumberNotation::Abbreviated
                                        : NumberNotation::Scientific);
+    if (_notationChanged)
+        _notationChanged();
     Refresh();
 }
 

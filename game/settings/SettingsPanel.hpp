@@ -44,6 +44,7 @@ public:
     void SetTracker(engine::Ref<StatisticsTracker> tracker) { _tracker = std::move(tracker); }
     /// Starts the game again on the replaced progress (the scene wiring loads the first scene).
     void SetRestart(std::function<void()> restart) { _restart = std::move(restart); }
+    void SetNotationChanged(std::function<void()> changed) { _notationChanged = std::move(changed); }
 
     /// Puts the saved preferences into effect: the battery saver and reduced motion on the host (the
     /// volumes are the audio manager's own at its start).
@@ -88,6 +89,7 @@ private:
     engine::Ref<StatisticsPanel> _statistics;
     engine::Ref<StatisticsTracker> _tracker;
     std::function<void()> _restart;
+    std::function<void()> _notationChanged;
     std::optional<engine::SaveCode::Contents> _pending;
 };
 

@@ -12,6 +12,20 @@ namespace {
 
 constexpr float Frame = 1.0f / 60;
 
+/// Headless, but its frames count as shown, as a window's do: a plain headless run draws nothing.
+class ShowingPlatform : public HeadlessPlatform {
+public:
+    bool ShowsFrames() override { return true; }
+};
+
+std::unique_ptr<Application> MakeApp(float fixedDeltaTime)
+{
+    ApplicationOptions options;
+    options.InMemorySettings = true;
+    options.FixedDeltaTime = fixedDeltaTime;
+    return std::make_unique<Application>(options, std::make_unique<ShowingPlatform>());
+}
+
 /// Counts the frames that ran and the game time they saw.
 class FrameCounter : public Component {
 public:
@@ -26,10 +40,7 @@ class BatterySaverTest : public ::testing::Test {
 protected:
     BatterySaverTest()
     {
-        ApplicationOptions options;
-        options.InMemorySettings = true;
-        options.FixedDeltaTime = 0;
-        _app = std::make_unique<Application>(options, std::make_unique<HeadlessPlatform>());
+        _app = MakeApp(0);
         _counter = &_app->CreateGameObject("Counter").AddComponent<FrameCounter>();
     }
 
@@ -114,9 +125,10 @@ TEST(BatterySaverRule, NeverPassesTheCapWhateverThePaceOfTheFrames)
 
 TEST(BatterySaverRule, FixedStepRunsDrawEveryFrame)
 {
-    test::TestApp app; // 60 fixed frames a second, as tests and screenshots run
+    auto app = MakeApp(Frame); // 60 fixed frames a second, as tests and screenshots run
     app->FramePacing().SetEnabled(true);
-    app->StepFrames(60 * 15);
+    for (int i = 0; i < 60 * 15; ++i)
+        app->Step(Frame);
     EXPECT_EQ(app->DrawnFrames(), 900u);
 }
 

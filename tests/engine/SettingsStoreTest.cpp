@@ -531,7 +531,7 @@ TEST_F(SettingsStoreFile, NearlyFullDiskKeepsEveryCommit)
         store->SetString("key" + std::to_string(i), std::string(40, 'x'));
     store->Commit();
     // Less room than the log would take if it grew unchecked, more than one commit needs.
-    disk.SetFreeBytes(100 * 1024);
+    disk.SetFreeBytes(40 * 1024);
     int failed = 0;
     constexpr int Commits = 3000;
     for (int i = 0; i < Commits; ++i) {

@@ -6,12 +6,15 @@
 #include "engine/audio/AudioMixer.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
 #include "game/camera/WorldMapCameraController.hpp"
 #include "game/camera/WorldMapCameraPinchZoom.hpp"
 #include "game/camera/WorldData.hpp"
 #include "game/content/ContentLoader.hpp"
 #include "game/economy/NumberFormatter.hpp"
 #include "game/economy/Wallets.hpp"
+#include "game/hud/CurrencyItemUI.hpp"
+#include "game/hud/TopPanelUI.hpp"
 #include "game/media/AudioManager.hpp"
 #include "game/media/SoundToggle.hpp"
 #include "game/save/DevicePreferences.hpp"
@@ -118,8 +121,15 @@ TEST_F(SettingsPanelTest, EveryChoiceIsStoredAndAppliedAtOnce)
     EXPECT_NEAR(early.y, end.y, 1e-4f);
     EXPECT_GT(std::abs(end.x - start.x) + std::abs(end.y - start.y), 1) << "the camera went to the pan's goal";
 
+    // The amounts already on screen change with the notation, not at their next change.
+    auto* top = App().FindObjectOfType<TopPanelUI>(true);
+    ASSERT_TRUE(top && top->GemsItemUI() && top->GemsItemUI()->CurrencyAmountText());
+    Wallets::Instance()->AddUnsavedGems(2.5e9 - Wallets::Instance()->Gems().Amount());
+    Frames(1);
+    EXPECT_EQ(top->GemsItemUI()->CurrencyAmountText()->GetText(), "2.5b");
     panel->ToggleNotation();
     EXPECT_EQ(NumberFormatter::StringFormat(2.5e9), "2.5e9");
+    EXPECT_EQ(top->GemsItemUI()->CurrencyAmountText()->GetText(), "2.5e9");
 
     // A new start reads every choice back.
     App().LoadScene(GameplaySceneIndex);
