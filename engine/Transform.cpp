@@ -69,23 +69,19 @@ void Transform::SetLocalScale(Vec3 s)
 
 Vec3 Transform::Position() const
 {
-    if (_positionAt != 0 && _changedAt <= _positionAt && _ancestorsChangedAt <= _positionAt)
-        return _position;
+    if (_positionAt != 0) {
+        const Transform* t = this;
+        while (t && t->_changedAt <= _positionAt)
+            t = t->_parent;
+        if (!t)
+            return _position;
+    }
     const Vec3 position = _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
     if (_clock) {
         _position = position;
         _positionAt = *_clock;
     }
     return position;
-}
-
-void Transform::NoteAncestorChange(std::uint64_t stamp) const
-{
-    for (Transform* child : _children) {
-        child->_ancestorsChangedAt = stamp;
-        if (!child->_children.empty())
-            child->NoteAncestorChange(stamp);
-    }
 }
 
 void Transform::SetPosition(Vec3 world) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(world) : world); }

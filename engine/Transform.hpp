@@ -78,14 +78,9 @@ private:
     /// This transform's pose or parent changed: the world positions cached below it are stale.
     void NotePoseChange()
     {
-        if (!_clock)
-            return;
-        _changedAt = ++*_clock;
-        if (!_children.empty())
-            NoteAncestorChange(_changedAt);
+        if (_clock)
+            _changedAt = ++*_clock;
     }
-    /// Tells every transform below this one that one above it changed at `stamp`.
-    void NoteAncestorChange(std::uint64_t stamp) const;
     /// Tells the ancestors, from `from` up, that something below them is marked.
     static void MarkAncestorsFrom(Transform* from);
 
@@ -97,12 +92,10 @@ private:
     std::uint8_t _layoutFlags = 0;
 
     // The world position cache. The application counts changes of every transform's pose; each
-    // transform keeps the count at its last change and at the last change of one above it (a
-    // change is handed down to the subtree at once, so reading needs no walk up), and the cache
-    // the count when it was filled, so the cache holds while nothing on the way up changed after it.
+    // transform keeps the count at its last change, and the cache the count when it was filled,
+    // so the cache holds while nothing on the way up changed after it.
     std::uint64_t* _clock = nullptr; ///< the application's count (null: no caching)
     std::uint64_t _changedAt = 0;
-    std::uint64_t _ancestorsChangedAt = 0;
     mutable std::uint64_t _positionAt = 0; ///< 0: nothing cached
     mutable Vec3 _position{};
 };
