@@ -36,9 +36,43 @@ float TrackEntry::Progress() const
     if (!_clip || _clip->Duration <= 0)
         return 1;
     if (!_loop)
-        return std::min(1.0f, _time / _clip->Duration);
-    float cycles = _time / _clip->Duration;
+        return std::min(1.0f, TrackTime() / _clip->Duration);
+    float cycles = TrackTime() / _clip->Duration;
     return cycles - std::floor(cycles);
+}
+
+AnimationState::~AnimationState()
+{
+    // An entry may outlive this state (a listener holding it): give it its own time back.
+    if (_head) {
+        _head->_time = _headTime;
+        _head->_liveTime = nullptr;
+    }
+}
+
+void AnimationState::BindHead()
+{
+    TrackEntry* now = _tracks.empty() ? nullptr : _tracks[0].Current.get();
+    if (now != _head) {
+        if (_head) {
+            _head->_time = _headTime;
+            _head->_liveTime = nullptr;
+        }
+        _head = now;
+        if (now) {
+            _headTime = now->_time;
+            now->_liveTime = &_headTime;
+        }
+    }
+    _headStep = HeadStep::Full;
+    if (now && now->_duration > 0) {
+        if (now->_loop)
+            _headStep = HeadStep::Looping;
+        else if (_tracks[0].Queue.empty())
+            _headStep = HeadStep::OneShot;
+        _headQuietUntil = now->_quietUntil;
+        _headDuration = now->_duration;
+    }
 }
 
 void AnimationState::SetData(std::shared_ptr<const SkeletonData> data)
@@ -87,6 +121,7 @@ TrackEntry* AnimationState::SetAnimation(int track, std::string_view name, bool 
     auto previous = std::move(t.Current);
     t.Queue.clear();
     t.Current = entry;
+    BindHead();
     EndEntry(previous);
     return entry.get();
 }
@@ -102,6 +137,7 @@ TrackEntry* AnimationState::AddAnimation(int track, std::string_view name, bool 
         t.Current = entry;
     else
         t.Queue.push_back(entry);
+    BindHead();
     return entry.get();
 }
 
@@ -112,6 +148,7 @@ void AnimationState::ClearTrack(int track)
     auto& t = _tracks[static_cast<size_t>(track)];
     auto previous = std::move(t.Current);
     t.Queue.clear();
+    BindHead();
     EndEntry(previous);
 }
 
@@ -130,28 +167,47 @@ TrackEntry* AnimationState::GetCurrent(int track) const
 
 void AnimationState::Update(float deltaTime)
 {
-    for (size_t i = 0; i < _tracks.size(); ++i) {
+    size_t first = 0;
+    // The full step below, cut short where it would only add the time.
+    if (_headStep == HeadStep::Looping) {
+        const float time = _headTime + deltaTime;
+        if (deltaTime >= 0 && time < _headQuietUntil) {
+            _headTime = time;
+            first = 1;
+        }
+    } else if (_headStep == HeadStep::OneShot) {
+        const float before = _headTime;
+        const float time = before + deltaTime;
+        if (!(before < _headDuration && time >= _headDuration)) {
+            _headTime = time;
+            first = 1;
+        }
+    }
+    for (size_t i = first; i < _tracks.size(); ++i) {
         TrackEntry* playing = _tracks[i].Current.get();
         if (!playing)
             continue;
         const float duration = playing->_duration;
-        float before = playing->_time;
-        playing->_time += deltaTime;
+        float& time = playing->Time();
+        float before = time;
+        time += deltaTime;
         bool completed = false;
         if (duration <= 0) {
             completed = before == 0 || playing->_loop;
         } else if (playing->_loop) {
             // Whole play-throughs so far; the count before this step is last step's count. While
             // time only grows and stays short of the next whole one, that count is unchanged.
-            if (!(deltaTime >= 0 && playing->_time < playing->_quietUntil)) {
-                const float loops = WholeLoops(playing->_time / duration);
+            if (!(deltaTime >= 0 && time < playing->_quietUntil)) {
+                const float loops = WholeLoops(time / duration);
                 completed = loops > playing->_loopsBefore;
                 playing->_loopsBefore = loops;
                 playing->_quietUntil = QuietUntil(loops, duration);
             }
         } else {
-            completed = before < duration && playing->_time >= duration;
+            completed = before < duration && time >= duration;
         }
+        if (i == 0)
+            BindHead();
         // Most frames of most tracks end here: no notice to send, nothing queued to hand over to.
         const bool mayHandOver = !playing->_loop && (completed || playing->_completeCount > 0)
                                  && !_tracks[i].Queue.empty();
@@ -168,10 +224,12 @@ void AnimationState::Update(float deltaTime)
         auto& t = _tracks[i];
         if (t.Current == entry && !entry->_loop && entry->_completeCount > 0 && !t.Queue.empty()) {
             auto& next = t.Queue.front();
-            if (entry->_time >= duration + next->_delay) {
+            if (entry->TrackTime() >= duration + next->_delay) {
                 auto following = next;
                 t.Queue.pop_front();
                 t.Current = following;
+                if (i == 0)
+                    BindHead();
                 EndEntry(entry);
             }
         }

@@ -3,6 +3,7 @@
 #include "engine/Delegate.hpp"
 #include "engine/animation/SkeletonData.hpp"
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -17,7 +18,7 @@ public:
     bool Loop() const { return _loop; }
     int TrackIndex() const { return _track; }
     /// Seconds played since the entry started (keeps growing across loops).
-    float TrackTime() const { return _time; }
+    float TrackTime() const { return _liveTime ? *_liveTime : _time; }
     /// Position within the current play-through, 0..1.
     float Progress() const;
     bool IsComplete() const { return _completeCount > 0; }
@@ -29,11 +30,14 @@ public:
 
 private:
     friend class AnimationState;
+    float& Time() { return _liveTime ? *_liveTime : _time; }
+
     const AnimationClip* _clip = nullptr;
     float _duration = 0; ///< the clip's, kept here: the per-frame step reads nothing else
     bool _loop = false;
     int _track = 0;
     float _time = 0;
+    float* _liveTime = nullptr; ///< while current on track 0, the time is kept in its state instead
     float _loopsBefore = 0; ///< whole play-throughs at the last step (floor of time over duration)
     float _quietUntil = 0;  ///< no play-through can end while the time grows below this
     float _delay = 0;
@@ -47,6 +51,10 @@ private:
 class AnimationState {
 public:
     explicit AnimationState(std::shared_ptr<const SkeletonData> data = nullptr) : _data(std::move(data)) {}
+    ~AnimationState();
+    // The entry playing on track 0 keeps its time in this object.
+    AnimationState(const AnimationState&) = delete;
+    AnimationState& operator=(const AnimationState&) = delete;
 
     void SetData(std::shared_ptr<const SkeletonData> data);
     const SkeletonData* Data() const { return _data.get(); }
@@ -72,10 +80,26 @@ private:
     std::shared_ptr<TrackEntry> MakeEntry(int track, std::string_view name, bool loop);
     Track& TrackAt(int track);
     void EndEntry(const std::shared_ptr<TrackEntry>& entry);
+    /// Brings the copy of track 0's current entry below in step; called after that entry changed
+    /// (while the one it replaced is still alive) and after each full step of it.
+    void BindHead();
 
     std::shared_ptr<const SkeletonData> _data;
     std::vector<Track> _tracks;
     Action<TrackEntry&> _complete;
+
+    // Track 0's current entry, with its time and what the step needs of it, kept here: most
+    // frames of a looping entry only add to its time, and this way they read nothing elsewhere.
+    TrackEntry* _head = nullptr;
+    float _headTime = 0;
+    float _headQuietUntil = 0;
+    float _headDuration = 0;
+    enum class HeadStep : std::uint8_t {
+        Full,    ///< every step takes the full way
+        Looping, ///< looping with a length: below _headQuietUntil a step only adds time
+        OneShot, ///< one-shot with a length and nothing queued: only the step across the end does more
+    };
+    HeadStep _headStep = HeadStep::Full;
 };
 
 } // namespace civic::engine

@@ -112,3 +112,34 @@ TEST(AnimationState, LoopsEndOnTheFrameTheWholeNumberOfPlayThroughsGoesUp)
         ASSERT_EQ(ends, expected) << "duration " << duration;
     }
 }
+
+TEST(AnimationState, EntriesKeepTheirTimeOnAndOffTheFirstTrack)
+{
+    // Track 0's current entry is stepped on a shorter way than the others; both must agree with
+    // the plain sum of the steps, and the entry must keep its time once it leaves the track.
+    AnimationState state(Cloud());
+    auto* shot = state.SetAnimation(0, "disapear", false);
+    auto* other = state.SetAnimation(1, "disapear", false);
+    float expected = 0;
+    for (int i = 0; i < 40; ++i) {
+        state.Update(1.0f / 60);
+        expected += 1.0f / 60;
+    }
+    EXPECT_EQ(shot->TrackTime(), expected);
+    EXPECT_EQ(other->TrackTime(), expected);
+    EXPECT_TRUE(shot->IsComplete());
+
+    // Queued after the one-shot has ended: the next step hands over, and the ended entry still
+    // tells its own time to its End listeners.
+    float timeAtEnd = -1;
+    shot->End() += [&](TrackEntry& ended) { timeAtEnd = ended.TrackTime(); };
+    auto* idle = state.AddAnimation(0, "IDLE", true);
+    state.Update(1.0f / 60);
+    expected += 1.0f / 60;
+    EXPECT_EQ(timeAtEnd, expected);
+    ASSERT_EQ(state.GetCurrent(0), idle);
+    EXPECT_EQ(idle->TrackTime(), 0.0f);
+    state.Update(0.25f);
+    EXPECT_EQ(idle->TrackTime(), 0.25f);
+    EXPECT_EQ(other->TrackTime(), expected + 0.25f);
+}
