@@ -17,6 +17,7 @@
 #include "game/rewards/ChestItem.hpp"
 #include "game/widgets/UIChestClaim.hpp"
 #include "game/save/SaveManager.hpp"
+#include "support/KillAfterWrite.hpp"
 #include "support/TestApp.hpp"
 
 #include <gtest/gtest.h>
@@ -299,17 +300,9 @@ TEST(UISceneUpgradesKill, AKillDuringTheUnlockAnimationKeepsThePaidUnlock)
         }
         book.Buy(6);
         // A few frames into the star's flight, with the document's write landed.
-        DataSaver saver(app.App(), "scene_upgrade");
-        for (int i = 0; i < 20 && saver.IsSaving(); ++i) {
-            app->Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        app->Step();
-        ::raise(SIGKILL);
+        test::KillOnceWritten(app, "scene_upgrade");
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_TRUE(test::WasKilled(child));
 
     engine::LogCapture log;
     test::TestApp restarted({}, dir.Path());

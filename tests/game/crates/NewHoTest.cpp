@@ -18,6 +18,7 @@
 #include "game/hiddenobjects/HiddenObject.hpp"
 #include "game/hiddenobjects/UIClaimItem.hpp"
 #include "game/save/SaveManager.hpp"
+#include "support/KillAfterWrite.hpp"
 #include "support/TestApp.hpp"
 
 #include <fmt/format.h>
@@ -428,17 +429,9 @@ TEST(NewHoKill, AKillDuringTheChestsStarKeepsItsStep)
         }
         b.button->StartCoroutine(b.button->PlayRewardAnimationAsync());
         // A few frames into the star's flight (0.5 s), with the document's write landed.
-        DataSaver saver(app.App(), "newHo");
-        for (int i = 0; i < 20 && saver.IsSaving(); ++i) {
-            app->Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        app->Step();
-        ::raise(SIGKILL);
+        test::KillOnceWritten(app, "newHo");
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_TRUE(test::WasKilled(child));
 
     test::TestApp restarted({}, dir.Path());
     EXPECT_EQ(engine::ReadFile(dir.Path() / "newHo.json"),
@@ -468,17 +461,9 @@ TEST(NewHoKill, AKillDuringTheRewardKeepsThePaidClear)
         for (HiddenObject* object : b.Objects())
             b.board->OnHiddenObjectClicked(*object);
         app->StepSeconds(2.0); // the flights (1.33 s) have landed; the reward (2.9 s) is playing
-        DataSaver saver(app.App(), "newHo");
-        for (int i = 0; i < 20 && saver.IsSaving(); ++i) {
-            app->Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        app->Step();
-        ::raise(SIGKILL);
+        test::KillOnceWritten(app, "newHo");
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_TRUE(test::WasKilled(child));
 
     test::TestApp restarted({}, dir.Path());
     EXPECT_EQ(engine::ReadFile(dir.Path() / "newHo.json"),
