@@ -397,3 +397,18 @@ TEST(SdlPlatform, AFrameThatRepeatsTheLastIsNeitherDrawnNorPresentedAndShotsStil
     EXPECT_TRUE(Near(*moved, 200, 160, Color::Hex(0x2080e0)));
     EXPECT_TRUE(Near(*moved, 20, 20, Background));
 }
+
+TEST(SdlPlatform, AnImageWithoutASpriteUnderAnOpaqueOneAsksForNoArt)
+{
+    LogCapture log;
+    auto platform = OpenWindow();
+    ASSERT_TRUE(platform);
+    Renderer& r = platform->GetRenderer();
+    r.Clear(Color::Black());
+    r.FillRect({0, 0, 540, 960}, Background);
+    r.DrawImage("", {120, 120, 40, 40}, {1, 0, 0, 1}, {}, 0); // a plain rectangle, covered below
+    r.DrawImage("square", {100, 100, 200, 200}, Color::White(), {}, 0);
+    platform->Present();
+    for (const auto& entry : log.Entries())
+        EXPECT_EQ(entry.Message.find("cannot be loaded"), std::string::npos) << entry.Message;
+}

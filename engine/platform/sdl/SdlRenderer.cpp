@@ -232,8 +232,9 @@ void SdlRenderer::Replay(const DrawList& list)
         const DrawCommand& c = commands[i];
         const std::string_view text = list.TextOf(c);
         if (_hidden[i]) {
-            // Read its art all the same, so a missing file is reported as when it is drawn.
-            if (c.What == DrawCommand::Kind::Image || c.What == DrawCommand::Kind::FlippedImage)
+            // Read its art all the same, so a missing file is reported as when it is drawn (an image
+            // without a sprite is a plain rectangle, with no art to read).
+            if ((c.What == DrawCommand::Kind::Image || c.What == DrawCommand::Kind::FlippedImage) && !text.empty())
                 _sprites.Prepare(text);
             continue;
         }
