@@ -48,6 +48,7 @@
 #include "game/scenes/AudioVideoLayout.hpp"
 #include "game/scenes/GameScenes.hpp"
 #include "game/scenes/CashForTrashLayout.hpp"
+#include "game/crates/NewHOChestButton.hpp"
 #include "game/scenes/CrateBoardLayout.hpp"
 #include "game/scenes/CityGrowthLayout.hpp"
 #include "game/scenes/GameplayHudLayout.hpp"
@@ -726,7 +727,8 @@ private:
                                      .Videos = media.Videos,
                                      .WelcomeBack = _welcomeBackMenu,
                                      .Zones = _zones});
-        engine::Component* trashButton = BuildMiniGames(canvas, *panelCanvasObject.GetComponent<GameplayUI>());
+        std::vector<engine::Component*> miniGameButtons;
+        BuildMiniGames(canvas, *panelCanvasObject.GetComponent<GameplayUI>(), miniGameButtons);
         // The book's and the vaults' buttons come with the gems and stars they spend.
         if (_tutorial.Manager) {
             auto elements = _tutorial.Manager->GetElements();
@@ -738,12 +740,17 @@ private:
         // The station panel opens clear of every control of the HUD, so that no tap meant for the
         // panel lands on one (the boost button starts a video).
         std::vector<Ref<engine::RectTransform>> hud;
-        for (engine::Component* element : std::initializer_list<engine::Component*>{
-                 _hud.TopPanel, _hud.LevelProgressBar, _hud.SaveWarning, &boost, media.Toggle, settings.Button,
-                 _tasks.TaskButton,
-                 _shop.ShopButton, trashButton})
+        std::vector<engine::Component*> covering{_hud.TopPanel,   _hud.LevelProgressBar, _hud.SaveWarning,
+                                                 &boost,          media.Toggle,          settings.Button,
+                                                 _tasks.TaskButton, _shop.ShopButton};
+        covering.insert(covering.end(), miniGameButtons.begin(), miniGameButtons.end());
+        for (engine::Component* element : covering)
             if (element)
                 hud.emplace_back(element->GetGameObject().GetTransformAs<engine::RectTransform>());
+        // The book's and the vaults' buttons stand over the map's lower left like the tasks button.
+        for (GameObject* button : collectionButtons)
+            if (button)
+                hud.emplace_back(button->GetTransformAs<engine::RectTransform>());
         _cameraAdjuster->SetCoveringElements(std::move(hud));
     }
 
@@ -765,9 +772,9 @@ private:
         return SettingsLayout::Build(_app, canvas, std::move(links));
     }
 
-    /// Over the rest of the gameplay canvas; each only when the content has it. Returns the
-    /// cash-for-trash button, or null.
-    engine::Component* BuildMiniGames(engine::RectTransform& canvas, GameplayUI& gameplayUi)
+    /// Over the rest of the gameplay canvas; each only when the content has it. Adds the HUD buttons
+    /// it makes (the crate board's chest, cash for trash) to `hudButtons`.
+    void BuildMiniGames(engine::RectTransform& canvas, GameplayUI& gameplayUi, std::vector<engine::Component*>& hudButtons)
     {
         // The mini-games' HUD buttons lie under the event's full-screen panels.
         auto& buttons = engine::CreateRect(canvas, "MiniGameButtons");
@@ -794,18 +801,20 @@ private:
             };
             links.PopUpsClosed = [] { return !GameplayManager::HasInstance() || GameplayManager::Instance()->AreAllPopUpClosed(); };
             links.Highlight = _tutorial.Highlight;
-            CrateBoardLayout::Build(_app, buttons, *_content.CrateBoard, *_content.HiddenObjects, *event, std::move(links));
+            hudButtons.push_back(
+                CrateBoardLayout::Build(_app, buttons, *_content.CrateBoard, *_content.HiddenObjects, *event, std::move(links))
+                    .Button);
         }
         // Over the event's header and boosters, which stay on the map while the panel is open.
         if (!_content.CashForTrash)
-            return nullptr;
+            return;
         const CashForTrashLayout::Built trash = CashForTrashLayout::Build(_app, canvas, buttons, *_content.CashForTrash);
         if (event) {
             auto elements = event->SceneElements();
             elements.TrashCashButton = &trash.Button->GetGameObject();
             event->SetElements(std::move(elements));
         }
-        return trash.Button;
+        hudButtons.push_back(trash.Button);
     }
 
     void WireManagers()

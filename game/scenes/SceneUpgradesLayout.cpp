@@ -288,7 +288,7 @@ SceneUpgradesLayout::Built SceneUpgradesLayout::Build(engine::Application& app, 
 
     auto& button = LayoutShapes::PictureButton(hudCanvas, "SceneUpgradesButton", "icon_book", true);
     button.GetGameObject().AddComponent<PlayButtonSound>();
-    LayoutShapes::Pinned(LayoutShapes::RectOf(button), {0, 0}, ButtonInset, ButtonSize);
+    LayoutShapes::Pinned(LayoutShapes::RectOf(button), {0, 1}, ButtonPosition, ButtonSize);
     button.GetGameObject().AddComponent<TweenButtonAnimation>();
     button.OnClick().Add(engine::Delegate<void()>(&panel, &UISceneUpgrades::Show));
     built.Button = &button.GetGameObject();

@@ -26,9 +26,9 @@ class SceneUpgradesLayout {
 public:
     static constexpr int BookCanvasOrder = 22;
     static constexpr int ChestCanvasOrder = 26;
-    static constexpr engine::Vec2 ButtonSize{170, 170};
-    /// From the lower-left corner: above the tasks button.
-    static constexpr engine::Vec2 ButtonInset{40, 240};
+    static constexpr engine::Vec2 ButtonSize{140, 140};
+    /// From the upper-left corner: on the line of the music and settings buttons, right of them.
+    static constexpr engine::Vec2 ButtonPosition{350, -256};
     static constexpr std::string_view UnlockLabel = "Unlock";
     static constexpr std::string_view NewChapterLabel = "Next chapter";
     static constexpr std::string_view CollectLabel = "Collect";

@@ -148,7 +148,7 @@ VaultsLayout::Built VaultsLayout::Build(engine::Application& app, RectTransform&
 
     auto& button = LayoutShapes::PictureButton(hudCanvas, "VaultsButton", "icon_vault", true);
     button.GetGameObject().AddComponent<PlayButtonSound>();
-    auto& rect = LayoutShapes::Pinned(LayoutShapes::RectOf(button), {0, 0}, ButtonInset, ButtonSize);
+    auto& rect = LayoutShapes::Pinned(LayoutShapes::RectOf(button), {0, 1}, ButtonPosition, ButtonSize);
     button.GetGameObject().AddComponent<TweenButtonAnimation>();
     button.OnClick().Add(engine::Delegate<void()>(&panel, &UIVaultsPanel::Show));
     auto& badge = LayoutShapes::Box(rect, "Alert", Color::White(), {ButtonSize.x / 2 - 18, ButtonSize.y / 2 - 18},

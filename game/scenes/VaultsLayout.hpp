@@ -25,9 +25,10 @@ class VaultsLayout {
 public:
     static constexpr int CanvasOrder = 24;
     static constexpr std::string_view Title = "Vaults";
-    static constexpr engine::Vec2 ButtonSize{170, 170};
-    /// From the lower-left corner: above the book's button.
-    static constexpr engine::Vec2 ButtonInset{40, 440};
+    static constexpr engine::Vec2 ButtonSize{140, 140};
+    /// From the upper-left corner: on the line of the music and settings buttons, right of the book's,
+    /// where it adds nothing to the HUD an open station panel must stay clear of.
+    static constexpr engine::Vec2 ButtonPosition{510, -256};
     static constexpr std::string_view LockedBackground = "vault_card_locked";
     static constexpr std::string_view UnlockedBackground = "vault_card";
 

@@ -69,8 +69,11 @@ Box ScreenBox(const engine::GameObject& object)
 }
 
 /// The HUD's controls and bars, by the names the gameplay scene gives them.
-constexpr const char* HudElements[] = {"TopPanel",   "LevelProgressBar", "SaveWarning", "SoundToggle",
-                                       "BoostButton", "TaskButton",       "ShopButton"};
+constexpr const char* HudElements[] = {"TopPanel",       "LevelProgressBar", "SaveWarning",  "SoundToggle",
+                                       "SettingsButton", "BoostButton",      "TaskButton",   "ShopButton",
+                                       "VaultsButton",   "SceneUpgradesButton"};
+/// The mini-games' buttons, shown once their games have begun (a later launch has not played them).
+constexpr const char* LaterHudElements[] = {"TrashCashButton", "CrateChestButton"};
 
 } // namespace
 
@@ -97,6 +100,9 @@ TEST_P(StationPanelFraming, AnOpenPanelLiesUnderNoHudElement)
         ASSERT_TRUE(element) << name;
         hud.emplace_back(name, ScreenBox(*element));
     }
+    for (const char* name : LaterHudElements)
+        if (const engine::GameObject* element = _app->Find(name))
+            hud.emplace_back(name, ScreenBox(*element));
     game::StationPanelUI& panel = *Gameplay().StationPanel();
     // The card with its rim and shadow, and the space above it where earned rewards rise.
     const engine::GameObject& card = panel.GetElements().StationPlaceUI->GetGameObject();
