@@ -17,6 +17,20 @@ namespace civic::app {
 using game::HiddenObjectsEvent;
 using game::UITrashCash;
 
+void SimMiniGames::Fill(SimResult& result) const
+{
+    result.EventsWon = _eventsWon;
+    result.EventsLost = _eventsLost;
+    result.HintsUsed = _hintsUsed;
+    result.MagnetsUsed = _magnetsUsed;
+    result.TrashRuns = _trashRuns;
+    result.TrashWon = _trashWon;
+    result.TrashGivenUp = _trashGivenUp;
+    result.TrashContinues = _trashContinues;
+    result.StarsWon = _starsWon;
+    result.TrashCashWon = _trashCashWon;
+}
+
 SimMiniGames::~SimMiniGames()
 {
     if (auto* event = _event.Get())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/common/SimResult.hpp"
 #include "engine/Ref.hpp"
 #include "game/hiddenobjects/HiddenObjectsEvent.hpp"
 
@@ -44,16 +45,8 @@ public:
     /// Called after every frame; true while a mini-game holds the player's attention.
     bool Update(double now);
 
-    int EventsWon() const { return _eventsWon; }
-    int EventsLost() const { return _eventsLost; }
-    int HintsUsed() const { return _hintsUsed; }
-    int MagnetsUsed() const { return _magnetsUsed; }
-    int TrashRuns() const { return _trashRuns; }
-    int TrashWon() const { return _trashWon; }
-    int TrashGivenUp() const { return _trashGivenUp; }
-    int TrashContinues() const { return _trashContinues; }
-    double StarsWon() const { return _starsWon; }
-    double TrashCashWon() const { return _trashCashWon; }
+    /// Writes the events and runs played into the run's result.
+    void Fill(SimResult& result) const;
 
 private:
     bool PlayHiddenObjects(double now);

@@ -147,17 +147,7 @@ SimResult Simulator::Run()
     bot.Collector().Fill(result);
     result.TutorialShown = bot.TutorialShown();
     result.TutorialEndedAt = bot.TutorialEndedAt();
-    const SimMiniGames& games = bot.MiniGames();
-    result.EventsWon = games.EventsWon();
-    result.EventsLost = games.EventsLost();
-    result.HintsUsed = games.HintsUsed();
-    result.MagnetsUsed = games.MagnetsUsed();
-    result.TrashRuns = games.TrashRuns();
-    result.TrashWon = games.TrashWon();
-    result.TrashGivenUp = games.TrashGivenUp();
-    result.TrashContinues = games.TrashContinues();
-    result.StarsWon = games.StarsWon();
-    result.TrashCashWon = games.TrashCashWon();
+    bot.MiniGames().Fill(result);
     result.NewThings.insert(result.NewThings.end(), bot.NewThings().begin(), bot.NewThings().end());
     std::stable_sort(result.NewThings.begin(), result.NewThings.end(),
                      [](const SimPurchase& a, const SimPurchase& b) { return a.Seconds < b.Seconds; });
